@@ -1,0 +1,153 @@
+#include "generator/core/conversion.hpp"
+
+#include "common/file_layout.hpp"
+#include "generator/core/exit_codes.hpp"
+#include "generator/core/input_reader.hpp"
+#include "generator/core/line_rules.hpp"
+#include "generator/core/messages.hpp"
+#include "generator/core/output_name.hpp"
+#include "generator/core/viewer_template.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr uint16_t DotEvery = 25;
+
+bool WriteByte(Session& session, FileHandle file, uint8_t byte, Place place) {
+  uint16_t written = 0;
+  DosError error = session.platform().write(file, &byte, 1, written);
+  if (error == dos_error::None && written != 1) error = dos_error::ShortWrite;
+  return session.check(error, place);
+}
+
+bool Refuse(Session& session, TextView line, Place place) {
+  if (!session.consoleWriteLine(line, place)) return false;
+  return session.stop(exit_code::Refused);
+}
+
+// A first pass over the input adds up the records, so that a text too large for
+// the Viewer's segment is refused before any file is created or emptied.
+bool CheckTextFits(Session& session, InputReader& reader, bool expandTabs) {
+  uint32_t size = layout::TemplateSize;
+  Line line;
+  for (;;) {
+    const bool atEnd = reader.atEndOfText();
+    if (!session.check(reader.takeError(), Place::AtEndOfTextInSizePass)) return false;
+    if (atEnd) break;
+    reader.readLine(line);
+    if (!session.check(reader.takeError(), Place::ReadLineInSizePass)) return false;
+    PrepareLine(line, expandTabs);
+    const uint32_t record = RecordSize(line);
+    size = size > UINT32_MAX - record ? UINT32_MAX : size + record;
+  }
+  if (size > layout::MaxGeneratedFileSize) {
+    char digits[10];
+    TextBuffer<MaxTextLength> message;
+    message.append(messages::TooLargeStart);
+    message.append(TextView(digits, FormatDecimal(size, digits)));
+    message.append(messages::TooLargeMiddle);
+    message.append(TextView(digits, FormatDecimal(layout::MaxGeneratedFileSize, digits)));
+    message.append(messages::TooLargeEnd);
+    return Refuse(session, message.view(), Place::TooLarge);
+  }
+  return session.check(reader.rewind(), Place::RewindInput);
+}
+
+bool WriteRecords(Session& session, InputReader& reader, FileHandle output, bool expandTabs,
+                  uint16_t& lineCounter) {
+  Line line;
+  for (;;) {
+    const bool atEnd = reader.atEndOfText();
+    if (!session.check(reader.takeError(), Place::AtEndOfTextInLineLoop)) return false;
+    if (atEnd) return true;
+    reader.readLine(line);
+    if (!session.check(reader.takeError(), Place::ReadLineInLineLoop)) return false;
+    PrepareLine(line, expandTabs);
+    ++lineCounter;
+    if (lineCounter % DotEvery == 0 && !session.consoleWrite(messages::Dot, Place::ProgressDot)) {
+      return false;
+    }
+    if (!WriteByte(session, output, line.length, Place::WriteRecordLength)) return false;
+    for (uint16_t i = 0; i < line.length; ++i) {
+      if (!WriteByte(session, output, line.chars[i], Place::WriteRecordChar)) return false;
+    }
+  }
+}
+
+// Closes the generated file, reopens it and writes the two fields at the marker.
+bool FillInFields(Session& session, FileHandle output, const OutputName& outputName,
+                  uint16_t lineCounter, uint8_t colorByte) {
+  Platform& platform = session.platform();
+  if (!session.check(platform.close(output), Place::CloseOutput)) return false;
+  FileHandle file = 0;
+  if (!session.check(platform.open(outputName.chars, OpenAccess::ReadWrite, file),
+                     Place::ReopenOutput)) {
+    return false;
+  }
+  const uint32_t patch = FindPatchPosition();
+  return session.check(platform.seekFromStart(file, patch), Place::SeekLineCount) &&
+         WriteByte(session, file, static_cast<uint8_t>(lineCounter), Place::WriteLineCountLow) &&
+         WriteByte(session, file, static_cast<uint8_t>(lineCounter >> 8),
+                   Place::WriteLineCountHigh) &&
+         session.check(platform.seekFromStart(file, patch + layout::ColorByteDistance),
+                       Place::SeekColorByte) &&
+         WriteByte(session, file, colorByte, Place::WriteColorByte);
+}
+
+}  // namespace
+
+uint32_t FindPatchPosition() {
+  uint32_t position = 0;
+  for (int32_t start = 0; start + int32_t{layout::PatchMarkerLength} - 1 <= TemplateLastIndex;
+       ++start) {
+    bool marker = true;
+    for (uint32_t k = 0; k < layout::PatchMarkerLength; ++k) {
+      if (ViewerTemplate[start + k] != layout::PatchMarkerByte) marker = false;
+    }
+    if (marker) position = static_cast<uint32_t>(start) + layout::PatchMarkerLength;
+  }
+  return position;
+}
+
+void RunConversion(Session& session, const Settings& settings) {
+  Platform& platform = session.platform();
+  InputReader reader;
+  if (!reader.open(platform, settings.inputName)) {
+    if (session.consoleWriteLine(messages::FileNotFound, Place::FileNotFound) &&
+        session.consoleWrite(messages::Finished, Place::FinishedAfterFileNotFound)) {
+      session.stop(exit_code::FileNotFound);
+    }
+    return;
+  }
+
+  OutputName outputName;
+  MakeOutputName(platform, settings.inputName, outputName);
+  if (platform.isSameFile(reader.handle(), outputName.chars)) {
+    TextBuffer<MaxTextLength> message;
+    message.append(messages::SameFileStart);
+    message.append(outputName.view());
+    message.append(messages::SameFileEnd);
+    Refuse(session, message.view(), Place::SameFile);
+    return;
+  }
+  if (!CheckTextFits(session, reader, settings.expandTabs)) return;
+
+  FileHandle output = 0;
+  if (!session.check(platform.create(outputName.chars, output), Place::CreateOutput)) return;
+  uint16_t lineCounter = 0;
+  if (!session.consoleWriteLine(Place::EmptyLineBeforeWorking) ||
+      !session.consoleWrite(messages::Working, Place::Working)) {
+    return;
+  }
+  for (int32_t i = 0; i <= TemplateLastIndex; ++i) {
+    if (!WriteByte(session, output, ViewerTemplate[i], Place::WriteTemplateByte)) return;
+  }
+  if (!WriteRecords(session, reader, output, settings.expandTabs, lineCounter) ||
+      !FillInFields(session, output, outputName, lineCounter, settings.colorByte) ||
+      !session.consoleWrite(messages::Finished, Place::Finished)) {
+    return;
+  }
+  session.stop(exit_code::Success);
+}
+
+}  // namespace quillet

@@ -1,0 +1,96 @@
+#include "generator/core/output_name.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr uint16_t MaxDirectoryLength = 256;
+// Drive, separator, current directory, separator, the input name.
+using FullPath = TextBuffer<2 + 1 + MaxDirectoryLength + 1 + MaxTextLength>;
+
+char Capital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsComponent(TextView component, TextView dots) {
+  return component.equals(dots);
+}
+
+// Step 1: the input name as a full path, not yet resolved.
+void ExpandName(Platform& platform, PathSyntax syntax, TextView name, FullPath& path) {
+  uint16_t rest = 0;
+  char drive = 0;
+  if (syntax.driveLetters) {
+    if (name.length >= 2 && name.chars[1] == ':') {
+      drive = Capital(name.chars[0]);
+      rest = 2;
+    } else {
+      drive = platform.currentDrive();
+    }
+    path.append(drive);
+    path.append(':');
+  }
+  if (rest == name.length || name.chars[rest] != syntax.separator) {
+    path.append(syntax.separator);
+    char directory[MaxDirectoryLength + 1];
+    if (platform.currentDirectory(drive, directory, sizeof directory) == dos_error::None) {
+      uint16_t length = 0;
+      while (length < MaxDirectoryLength && directory[length] != '\0') ++length;
+      path.append(TextView(directory, length));
+      if (length != 0) path.append(syntax.separator);
+    }
+  }
+  path.append(TextView(name.chars + rest, name.length - rest));
+}
+
+// Step 1, continued: capitals, and "." and ".." resolved, left to right.
+void ResolvePath(PathSyntax syntax, const FullPath& path, FullPath& resolved) {
+  const uint16_t root = syntax.driveLetters ? 2 : 0;  // "X:" stays as it is
+  for (uint16_t i = 0; i < root; ++i) resolved.append(Capital(path.chars[i]));
+
+  uint16_t i = root;
+  while (i < path.length) {
+    // Each component is a separator and the characters up to the next one.
+    uint16_t end = i + 1;
+    while (end < path.length && path.chars[end] != syntax.separator) ++end;
+    const TextView component(path.chars + i + 1, end - i - 1);
+    if (IsComponent(component, "..")) {
+      // Back to the separator in front of the last component, never past the root.
+      while (resolved.length > root && resolved.chars[resolved.length - 1] != syntax.separator) {
+        --resolved.length;
+      }
+      if (resolved.length > root) --resolved.length;
+      resolved.chars[resolved.length] = '\0';
+    } else if (!IsComponent(component, ".")) {
+      resolved.append(path.chars[i]);
+      for (uint16_t k = 0; k < component.length; ++k) resolved.append(Capital(component.chars[k]));
+    }
+    i = end;
+  }
+  if (resolved.length == root) resolved.append(syntax.separator);
+}
+
+}  // namespace
+
+void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputName) {
+  const PathSyntax syntax = platform.pathSyntax();
+  FullPath path;
+  ExpandName(platform, syntax, inputName, path);
+  FullPath resolved;
+  ResolvePath(syntax, path, resolved);
+
+  // Step 2: the name part follows the last separator or ":", up to the first ".".
+  uint16_t start = resolved.length;
+  while (start > 0 && resolved.chars[start - 1] != syntax.separator &&
+         !(syntax.driveLetters && resolved.chars[start - 1] == ':')) {
+    --start;
+  }
+  outputName.clear();
+  for (uint16_t i = start; i < resolved.length && resolved.chars[i] != '.'; ++i) {
+    if (outputName.length == 8) break;
+    outputName.append(resolved.chars[i]);
+  }
+  // Step 3.
+  outputName.append(".com");
+}
+
+}  // namespace quillet

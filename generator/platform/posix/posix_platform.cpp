@@ -1,0 +1,216 @@
+#include "generator/platform/posix/posix_platform.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillet {
+namespace {
+
+volatile sig_atomic_t breakRequested = 0;
+
+void OnInterrupt(int) {
+  breakRequested = 1;
+}
+
+// Writes all of bytes, or fails with the DOS error; a write that stores nothing
+// is a short write.
+DosError WriteAll(int fd, const uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ToDosError(errno, false);
+    if (n == 0) return dos_error::ShortWrite;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+  return dos_error::None;
+}
+
+// Opens without waiting for a FIFO's other end, then keeps only regular files.
+DosError OpenRegular(const char* name, int flags, mode_t mode, FileHandle& handle) {
+  const int fd = ::open(name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return ToDosError(errno, false);
+  struct stat info = {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const bool directory = S_ISDIR(info.st_mode);
+    ::close(fd);
+    return directory ? dos_error::AccessDenied : dos_error::FileNotFound;
+  }
+  handle = static_cast<FileHandle>(fd);
+  return dos_error::None;
+}
+
+}  // namespace
+
+DosError ToDosError(int error, bool reading) {
+  switch (error) {
+    case 0:
+      return dos_error::None;
+    case ENOENT:
+      return dos_error::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return dos_error::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return dos_error::NoFreeHandle;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+      return dos_error::AccessDenied;
+    case EBADF:
+      return dos_error::BadHandle;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return dos_error::ShortWrite;
+    case EROFS:
+      return dos_error::WriteProtected;
+    case ENXIO:
+    case ENODEV:
+      return dos_error::DriveNotReady;
+    case EIO:
+      return reading ? dos_error::ReadFault : dos_error::WriteFault;
+    case EPIPE:
+      return dos_error::BrokenPipe;
+    default:
+      return dos_error::GeneralFailure;
+  }
+}
+
+PosixPlatform::PosixPlatform() {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = OnInterrupt;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  // A closed pipe on the console is a failed write (error 109), not the end.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+DosError PosixPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
+  if (const DosError error = flush()) return error;
+  return OpenRegular(name, access == OpenAccess::Read ? O_RDONLY : O_RDWR, 0, handle);
+}
+
+DosError PosixPlatform::create(const char* name, FileHandle& handle) {
+  if (const DosError error = flush()) return error;
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return ToDosError(errno, false);
+  handle = static_cast<FileHandle>(fd);
+  bufferedFile_ = fd;
+  buffered_ = 0;
+  return dos_error::None;
+}
+
+DosError PosixPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+  got = 0;
+  if (const DosError error = flushIfBuffered(handle)) return error;
+  ssize_t n;
+  do {
+    n = ::read(handle, buffer, count);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return ToDosError(errno, true);
+  got = static_cast<uint16_t>(n);
+  return dos_error::None;
+}
+
+DosError PosixPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
+                              uint16_t& written) {
+  written = 0;
+  if (static_cast<int>(handle) != bufferedFile_) {
+    if (const DosError error = WriteAll(handle, bytes, count)) return error;
+    written = count;
+    return dos_error::None;
+  }
+  if (buffered_ + count > BufferSize) {
+    if (const DosError error = flush()) return error;
+  }
+  memcpy(buffer_ + buffered_, bytes, count);
+  buffered_ += count;
+  written = count;
+  return dos_error::None;
+}
+
+DosError PosixPlatform::flush() {
+  if (bufferedFile_ == NoFile || buffered_ == 0) return dos_error::None;
+  const size_t count = buffered_;
+  buffered_ = 0;
+  return WriteAll(bufferedFile_, buffer_, count);
+}
+
+DosError PosixPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
+  if (const DosError error = flushIfBuffered(handle)) return error;
+  if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return ToDosError(errno, false);
+  return dos_error::None;
+}
+
+DosError PosixPlatform::close(FileHandle handle) {
+  const DosError flushed = flushIfBuffered(handle);
+  if (static_cast<int>(handle) == bufferedFile_) bufferedFile_ = NoFile;
+  if (::close(handle) != 0 && errno != EINTR) {
+    return flushed ? flushed : ToDosError(errno, false);
+  }
+  return flushed;
+}
+
+bool PosixPlatform::isSameFile(FileHandle handle, const char* name) {
+  struct stat open, named;
+  if (fstat(handle, &open) != 0 || stat(name, &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+DosError PosixPlatform::currentDirectory(char, char* buffer, size_t capacity) {
+  char path[PATH_MAX];
+  if (getcwd(path, sizeof path) == nullptr) return ToDosError(errno, false);
+  const char* relative = path[0] == '/' ? path + 1 : path;
+  const size_t length = strlen(relative);
+  if (length + 1 > capacity) return dos_error::PathNotFound;
+  memcpy(buffer, relative, length + 1);
+  return dos_error::None;
+}
+
+DosError PosixPlatform::consoleWrite(const char* text, uint16_t length) {
+  if (length == 0) return dos_error::None;
+  consoleLineOpen_ = true;
+  return WriteAll(STDERR_FILENO, reinterpret_cast<const uint8_t*>(text), length);
+}
+
+DosError PosixPlatform::consoleLineEnd() {
+  consoleLineOpen_ = false;
+  return WriteAll(STDERR_FILENO, reinterpret_cast<const uint8_t*>("\n"), 1);
+}
+
+void PosixPlatform::standardOutputChar(char c) {
+  (void)WriteAll(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(&c), 1);
+}
+
+void PosixPlatform::standardOutputLineEnd() {
+  standardOutputChar('\n');
+}
+
+bool PosixPlatform::takeBreak() {
+  if (!breakRequested) return false;
+  breakRequested = 0;
+  return true;
+}
+
+void PosixPlatform::endProgram(uint8_t exitCode) {
+  // As DOS closes the files of a program that ends, whatever ended it.
+  (void)flush();
+  // A POSIX shell, unlike DOS's, starts its prompt where the cursor stands.
+  if (consoleLineOpen_) (void)consoleLineEnd();
+  exit(exitCode);
+}
+
+}  // namespace quillet

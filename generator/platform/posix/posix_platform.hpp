@@ -1,0 +1,64 @@
+// The Generator on a POSIX host.
+//
+// How the DOS behaviour maps onto the host:
+// - Messages go to standard error; only the run-time error report goes to standard
+//   output.  Line ends are LF.  There is no video mode or message attribute.
+// - Names use "/" and have no drive letter.  Only regular files open: a directory,
+//   device or missing file fails as DOS would.
+// - errno values become DOS error numbers (ToDosError).
+// - Ctrl-Break is SIGINT; its handler only sets the flag.
+// - Writes to the created file are buffered below the seam and flushed before any
+//   other operation on it, so every byte is in the file before it is reopened.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include "generator/core/platform.hpp"
+
+namespace quillet {
+
+// The DOS error number for an errno value; reading tells a read fault (161) from a
+// write fault (160).
+DosError ToDosError(int error, bool reading);
+
+class PosixPlatform final : public Platform {
+ public:
+  // Installs the Ctrl-Break (SIGINT) handler and ignores SIGPIPE.
+  PosixPlatform();
+
+  DosError open(const char* name, OpenAccess access, FileHandle& handle) override;
+  DosError create(const char* name, FileHandle& handle) override;
+  DosError read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) override;
+  DosError write(FileHandle handle, const uint8_t* bytes, uint16_t count,
+                 uint16_t& written) override;
+  DosError seekFromStart(FileHandle handle, uint32_t offset) override;
+  DosError close(FileHandle handle) override;
+  bool isSameFile(FileHandle handle, const char* name) override;
+
+  PathSyntax pathSyntax() override { return PathSyntax{'/', false}; }
+  char currentDrive() override { return 0; }
+  DosError currentDirectory(char drive, char* buffer, size_t capacity) override;
+
+  DosError consoleWrite(const char* text, uint16_t length) override;
+  DosError consoleLineEnd() override;
+  void standardOutputChar(char c) override;
+  void standardOutputLineEnd() override;
+  bool takeBreak() override;
+  [[noreturn]] void endProgram(uint8_t exitCode) override;
+
+ private:
+  static constexpr int NoFile = -1;
+  static constexpr size_t BufferSize = 64 * 1024;
+
+  DosError flush();
+  DosError flushIfBuffered(FileHandle handle) {
+    return static_cast<int>(handle) == bufferedFile_ ? flush() : dos_error::None;
+  }
+
+  int bufferedFile_ = NoFile;  // the created file, whose writes are buffered
+  size_t buffered_ = 0;
+  uint8_t buffer_[BufferSize];
+  bool consoleLineOpen_ = false;
+};
+
+}  // namespace quillet
