@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Quillet need.
+# Safe to run again: with every package already there it installs nothing and
+# needs no root.
+set -euo pipefail
+
+packages=(
+  build-essential   # g++ 12 and make
+  cmake
+  googletest libgtest-dev
+  nasm              # assembles the Viewer
+  libx86emu-dev     # the emulated PC
+  dosbox            # the end-to-end suite on a real DOS
+  clang-format
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-packages: every package is installed."
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    exec sudo -n "$0" "$@"
+  fi
+  echo "install-packages: needs root to install: ${missing[*]}" >&2
+  echo "install-packages: run it as root, for example: sudo $0" >&2
+  exit 1
+fi
+
+echo "install-packages: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
