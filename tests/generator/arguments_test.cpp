@@ -1,0 +1,151 @@
+#include "generator/core/arguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_platform.hpp"
+#include "tests/support/run_generator.hpp"
+
+namespace quillet {
+namespace {
+
+using testing::MemoryPlatform;
+
+struct Outcome {
+  bool goesOn;
+  Settings settings;
+  std::string console;
+  uint8_t exitCode;
+};
+
+Outcome Read(const std::vector<std::string>& words) {
+  MemoryPlatform platform;
+  Session session(platform);
+  std::vector<TextView> views;
+  for (const std::string& word : words) {
+    views.emplace_back(word.data(), static_cast<uint16_t>(word.size()));
+  }
+  Settings settings;
+  const bool goesOn =
+      ReadArguments(session, Words{views.data(), static_cast<uint16_t>(views.size())}, settings);
+  EXPECT_EQ(session.stopped(), !goesOn);
+  return Outcome{goesOn, settings, platform.console(), session.exitCode()};
+}
+
+const std::string UsageText =
+    "Syntax:   quilgen file.ext  [/e] [#] \n"
+    "Options:  [] optional./e:Expand tabs. #:Color Byte. (See hues.doc).\n"
+    "Output:   file.com. \n"
+    "\n"
+    "Syntax:   file.com [/s/c/p] \n"
+    "Options:  [] optional /s:Disables direct screen writes.\n"
+    "/c:Wait for Retrace, (CGA systems). /p:Pause only. (disable screen writes\n";
+
+TEST(ReadArguments, NoWordsOrQuestionMark_ShowUsage_ExitZero) {
+  for (const auto& words : {std::vector<std::string>{}, std::vector<std::string>{"?"}}) {
+    const Outcome outcome = Read(words);
+    EXPECT_FALSE(outcome.goesOn);
+    EXPECT_EQ(outcome.console, UsageText);
+    EXPECT_EQ(outcome.exitCode, 0);
+  }
+}
+
+TEST(ReadArguments, QuestionMarkWithMoreWordsOrSlash_IsAFileName) {
+  for (const auto& words : {std::vector<std::string>{"/?"}, std::vector<std::string>{"?", "/e"}}) {
+    const Outcome outcome = Read(words);
+    ASSERT_TRUE(outcome.goesOn);
+    EXPECT_TRUE(outcome.settings.inputName.equals(TextView(words[0].data(), words[0].size())));
+    EXPECT_EQ(outcome.console, "");
+  }
+}
+
+TEST(ReadArguments, OneWord_IsTheInputNameWithDefaults) {
+  const Outcome outcome = Read({"ReadMe.Txt"});
+  ASSERT_TRUE(outcome.goesOn);
+  EXPECT_TRUE(outcome.settings.inputName.equals("ReadMe.Txt"));
+  EXPECT_FALSE(outcome.settings.expandTabs);
+  EXPECT_EQ(outcome.settings.colorByte, 0x1F);
+}
+
+struct WordsCase {
+  std::string second;
+  std::string third;  // empty: two words
+  bool expandTabs;
+  uint8_t colorByte;
+};
+
+class ReadSwitchesAndNumbers : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(ReadSwitchesAndNumbers, SetTabsAndColor) {
+  const WordsCase& c = GetParam();
+  std::vector<std::string> words{"in.txt", c.second};
+  if (!c.third.empty()) words.push_back(c.third);
+  const Outcome outcome = Read(words);
+  ASSERT_TRUE(outcome.goesOn) << outcome.console;
+  EXPECT_EQ(outcome.settings.expandTabs, c.expandTabs);
+  EXPECT_EQ(outcome.settings.colorByte, c.colorByte);
+  EXPECT_EQ(outcome.console, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ReadSwitchesAndNumbers,
+                         ::testing::Values(
+                             // Two words: a switch, or the low 8 bits of a number.
+                             WordsCase{"/e", "", true, 31}, WordsCase{"/E", "", true, 31},
+                             WordsCase{"/t", "", true, 31}, WordsCase{"/T", "", true, 31},
+                             WordsCase{"-1", "", false, 255}, WordsCase{"$1f", "", false, 31},
+                             WordsCase{"300", "", false, 44}, WordsCase{"256", "", false, 0},
+                             WordsCase{"+31", "", false, 31},
+                             // Three words, either order.
+                             WordsCase{"/e", "31", true, 31}, WordsCase{"31", "/E", true, 31},
+                             WordsCase{"/t", "abc", true, 0}, WordsCase{"abc", "/T", true, 0},
+                             WordsCase{"/e", "/t", true, 0}, WordsCase{"/x", "31", false, 31},
+                             WordsCase{"31", "47", false, 47}, WordsCase{"/e", "$4E", true, 0x4E}));
+
+struct RefusalCase {
+  std::vector<std::string> words;
+  std::string message;
+};
+
+class RefuseArguments : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefuseArguments, WritesOneLine_ExitOne) {
+  const Outcome outcome = Read(GetParam().words);
+  EXPECT_FALSE(outcome.goesOn);
+  EXPECT_EQ(outcome.console, GetParam().message + "\n");
+  EXPECT_EQ(outcome.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, RefuseArguments,
+    ::testing::Values(RefusalCase{{"in.txt", "2147483648"}, "Unknown parameter"},
+                      RefusalCase{{"in.txt", "1F"}, "Unknown parameter"},
+                      RefusalCase{{"in.txt", "/x"}, "Unknown parameter"},
+                      RefusalCase{{"in.txt", "-e"}, "Unknown parameter"},
+                      RefusalCase{{"in.txt", "/ex"}, "Unknown parameter"},
+                      RefusalCase{{"in.txt", "31", "/x"}, "Parameter unknown: /x"},
+                      RefusalCase{{"in.txt", "/x", "/y"}, "Parameter unknown: /y"},
+                      RefusalCase{{"in.txt", "/e", "31", "7"}, "Too Many Parameters."},
+                      RefusalCase{{"a", "b", "c", "d", "e"}, "Too Many Parameters."},
+                      RefusalCase{{std::string(256, 'x')},
+                                  "A word of the command line is longer than 255 characters."}));
+
+TEST(ReadArguments, WordOf255Characters_IsTaken) {
+  const std::string name(255, 'n');
+  const Outcome outcome = Read({name});
+  ASSERT_TRUE(outcome.goesOn);
+  EXPECT_EQ(outcome.settings.inputName.length, 255);
+}
+
+TEST(RunGenerator, EveryRun_BeginsWithTheBanner) {
+  MemoryPlatform platform;
+  testing::RunGeneratorWith(platform, {"in.txt", "/x", "/y"});
+  EXPECT_EQ(platform.console(), testing::Banner + "Parameter unknown: /y\n");
+  EXPECT_EQ(platform.exitCode(), 1);
+  EXPECT_EQ(platform.calls(testing::Operation::Open), 0);
+  EXPECT_EQ(platform.calls(testing::Operation::Create), 0);
+}
+
+}  // namespace
+}  // namespace quillet

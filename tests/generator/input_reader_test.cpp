@@ -1,0 +1,126 @@
+#include "generator/core/input_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_platform.hpp"
+
+namespace quillet {
+namespace {
+
+using testing::MemoryPlatform;
+using testing::Operation;
+using testing::ToBytes;
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  MemoryPlatform platform;
+  platform.addFile("IN.TXT", ToBytes(text));
+  InputReader reader;
+  EXPECT_TRUE(reader.open(platform, "IN.TXT"));
+  std::vector<std::string> lines;
+  Line line;
+  while (!reader.atEndOfText()) {
+    reader.readLine(line);
+    lines.emplace_back(reinterpret_cast<const char*>(line.chars), line.length);
+    EXPECT_EQ(reader.takeError(), dos_error::None);
+  }
+  return lines;
+}
+
+struct ReaderCase {
+  std::string name;
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+class InputReaderLines : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(InputReaderLines, DeliverTheLinesOfTheText) {
+  EXPECT_EQ(LinesOf(GetParam().text), GetParam().lines);
+}
+
+const std::string Long300(300, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InputReaderLines,
+    ::testing::Values(
+        ReaderCase{"CrLf", "one\r\ntwo\r\n", {"one", "two"}},
+        ReaderCase{"LoneCr", "one\rtwo\r", {"one", "two"}},
+        ReaderCase{"LfThenCr", "one\n\rtwo", {"one\n", "two"}},
+        ReaderCase{"CrCrLf", "one\r\r\ntwo", {"one", "", "two"}},
+        ReaderCase{"LfOnlyIsOneLine", "a\nb\nc\n", {"a\nb\nc\n"}},
+        ReaderCase{"LastLineWithoutCr", "one\r\nlast", {"one", "last"}},
+        ReaderCase{"NoEmptyLineAfterTheLastEnd", "one\r\n", {"one"}},
+        ReaderCase{"EmptyFile", "", {}},
+        ReaderCase{"CtrlZFirst",
+                   "\x1A"
+                   "after\r\n",
+                   {}},
+        ReaderCase{"CtrlZInALine", "one\r\ntw\x1Ao\r\nthree", {"one", "tw"}},
+        ReaderCase{"CtrlZAfterCr", "one\r\x1A\nx", {"one"}}, ReaderCase{"OnlyCrLf", "\r\n", {""}},
+        ReaderCase{
+            "TabAndNulStay", std::string("a\tb\0c\xFF\r\n", 8), {std::string("a\tb\0c\xFF", 6)}},
+        ReaderCase{
+            "Exactly255", std::string(255, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}},
+        ReaderCase{"Of256DropsTheLast", std::string(256, 'x') + "\r\n", {std::string(255, 'x')}},
+        ReaderCase{"Of300ThenX", Long300 + "\r\nx", {std::string(255, 'a'), "x"}},
+        ReaderCase{"LongLfOnlyFile",
+                   std::string(200, 'a') + "\n" + std::string(200, 'b') + "\n",
+                   {std::string(200, 'a') + "\n" + std::string(54, 'b')}},
+        // Line ends and lines that straddle the 128-byte blocks.
+        ReaderCase{
+            "CrLfAcrossBlocks", std::string(127, 'p') + "\r\nq", {std::string(127, 'p'), "q"}},
+        ReaderCase{"LineAcrossBlocks", std::string(200, 'r') + "\r\n", {std::string(200, 'r')}}),
+    [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+
+TEST(InputReader, ReadsInBlocksOf128Bytes) {
+  MemoryPlatform platform;
+  platform.addFile("IN.TXT", ToBytes(std::string(300, 'z')));
+  InputReader reader;
+  ASSERT_TRUE(reader.open(platform, "IN.TXT"));
+  Line line;
+  reader.readLine(line);
+  EXPECT_TRUE(reader.atEndOfText());
+  // 128 + 128 + 44 bytes, the read that finds the end, and one more: every look
+  // at the next character past the end asks the file again.
+  EXPECT_EQ(platform.calls(Operation::Read), 5);
+}
+
+TEST(InputReader, OpenFails_GivesFalseAndNoError) {
+  MemoryPlatform platform;
+  InputReader reader;
+  EXPECT_FALSE(reader.open(platform, "MISSING.TXT"));
+  EXPECT_EQ(reader.takeError(), dos_error::None);
+}
+
+TEST(InputReader, FailedRead_LooksLikeTheEndAndLeavesTheError) {
+  MemoryPlatform platform;
+  platform.addFile("IN.TXT", ToBytes(std::string(130, 'a') + "\r\n"));
+  platform.failOn(Operation::Read, 2, dos_error::ReadFault);
+  InputReader reader;
+  ASSERT_TRUE(reader.open(platform, "IN.TXT"));
+  ASSERT_FALSE(reader.atEndOfText());
+  EXPECT_EQ(reader.takeError(), dos_error::None);
+  Line line;
+  reader.readLine(line);
+  EXPECT_EQ(line.length, 128);
+  EXPECT_EQ(reader.takeError(), dos_error::ReadFault);
+  EXPECT_EQ(reader.takeError(), dos_error::None);
+}
+
+TEST(InputReader, Rewind_ReadsTheTextAgainFromItsStart) {
+  MemoryPlatform platform;
+  platform.addFile("IN.TXT", ToBytes("first\r\nsecond\r\n"));
+  InputReader reader;
+  ASSERT_TRUE(reader.open(platform, "IN.TXT"));
+  Line line;
+  reader.readLine(line);
+  ASSERT_EQ(reader.rewind(), dos_error::None);
+  reader.readLine(line);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.chars), line.length), "first");
+}
+
+}  // namespace
+}  // namespace quillet

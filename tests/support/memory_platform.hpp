@@ -1,0 +1,111 @@
+// An in-memory platform for the Generator's core: files, console and standard
+// output held in memory, and any operation made to fail on its n-th call.
+#pragma once
+#include <stdint.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/core/platform.hpp"
+
+namespace quillet::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes ToBytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+enum class Operation { Open, Create, Read, Write, Seek, Close, ConsoleWrite, ConsoleLineEnd };
+
+class MemoryPlatform final : public Platform {
+ public:
+  struct File {
+    Bytes bytes;
+    bool readOnly = false;
+    bool directory = false;
+  };
+
+  // --- Setting up.
+  void addFile(const std::string& name, Bytes bytes, bool readOnly = false);
+  void addDirectory(const std::string& name);
+  // Makes alias another name of the same file, as a link would.
+  void addAlias(const std::string& alias, const std::string& name);
+  // DOS names ("C:", "\") instead of POSIX ones; the current directory per drive.
+  void useDosNames(char drive, std::map<char, std::string> directories);
+  void setCurrentDirectory(std::string directory) { posixDirectory_ = std::move(directory); }
+  void failCurrentDirectory() { currentDirectoryFails_ = true; }
+
+  // The n-th call (from 1) of the operation fails with error.
+  void failOn(Operation operation, int nth, DosError error);
+  // The n-th write stores nothing, without an error.
+  void shortWriteOn(int nth) { shortWrite_ = nth; }
+  // Ctrl-Break arrives during the n-th console write.
+  void breakDuringConsoleWrite(int nth) { breakDuring_ = nth; }
+
+  // --- What a run left.
+  bool hasFile(const std::string& name) const { return files_.count(name) != 0; }
+  const Bytes& file(const std::string& name) const { return files_.at(name).bytes; }
+  // Everything written to the console, line ends as "\n".
+  const std::string& console() const { return console_; }
+  // Everything written to standard output, line ends as "\n".
+  const std::string& standardOutput() const { return standardOutput_; }
+  std::optional<uint8_t> exitCode() const { return exitCode_; }
+  int calls(Operation operation) const;
+  // Names of the files still open at the end of the program.
+  std::vector<std::string> openFiles() const;
+
+  // --- Platform.
+  DosError open(const char* name, OpenAccess access, FileHandle& handle) override;
+  DosError create(const char* name, FileHandle& handle) override;
+  DosError read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) override;
+  DosError write(FileHandle handle, const uint8_t* bytes, uint16_t count,
+                 uint16_t& written) override;
+  DosError seekFromStart(FileHandle handle, uint32_t offset) override;
+  DosError close(FileHandle handle) override;
+  bool isSameFile(FileHandle handle, const char* name) override;
+  PathSyntax pathSyntax() override;
+  char currentDrive() override { return dosNames_ ? drive_ : 0; }
+  DosError currentDirectory(char drive, char* buffer, size_t capacity) override;
+  DosError consoleWrite(const char* text, uint16_t length) override;
+  DosError consoleLineEnd() override;
+  void standardOutputChar(char c) override { standardOutput_ += c; }
+  void standardOutputLineEnd() override { standardOutput_ += '\n'; }
+  bool takeBreak() override;
+  void endProgram(uint8_t exitCode) override;
+
+ private:
+  struct OpenFile {
+    std::string name;
+    uint32_t position = 0;
+    bool writable = false;
+  };
+
+  // The error planned for this call of the operation, counting the call.
+  DosError planned(Operation operation);
+  std::string resolve(const std::string& name) const;
+  OpenFile* handleOf(FileHandle handle);
+  FileHandle newHandle(std::string name, bool writable);
+
+  std::map<std::string, File> files_;
+  std::map<std::string, std::string> aliases_;
+  std::map<FileHandle, OpenFile> handles_;
+  FileHandle nextHandle_ = 5;  // 0 to 4 are DOS's own
+  std::map<Operation, int> calls_;
+  std::map<std::pair<Operation, int>, DosError> failures_;
+  int shortWrite_ = 0;
+  int breakDuring_ = 0;
+  bool breakFlag_ = false;
+  bool dosNames_ = false;
+  char drive_ = 'C';
+  std::map<char, std::string> dosDirectories_;
+  std::string posixDirectory_ = "home/user";
+  bool currentDirectoryFails_ = false;
+  std::string console_;
+  std::string standardOutput_;
+  std::optional<uint8_t> exitCode_;
+};
+
+}  // namespace quillet::testing

@@ -1,0 +1,24 @@
+// Runs the Generator's core on a MemoryPlatform with the given command-line words.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "generator/core/generator.hpp"
+#include "tests/support/memory_platform.hpp"
+
+namespace quillet::testing {
+
+inline void RunGeneratorWith(MemoryPlatform& platform, const std::vector<std::string>& words) {
+  std::vector<TextView> views;
+  for (const std::string& word : words) {
+    views.emplace_back(word.data(), static_cast<uint16_t>(word.size()));
+  }
+  RunGenerator(platform, Words{views.data(), static_cast<uint16_t>(views.size())});
+}
+
+// The two banner lines that begin every run's console.
+inline const std::string Banner =
+    "Quillet  ASCII to COM file utility  Ver. 1.10B.\n"
+    "Copyright (c) 2026 the Quillet developers.\n";
+
+}  // namespace quillet::testing
