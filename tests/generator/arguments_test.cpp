@@ -16,6 +16,7 @@ using testing::MemoryPlatform;
 struct Outcome {
   bool goesOn;
   Settings settings;
+  std::string inputName;  // a copy: settings.inputName points into the words
   std::string console;
   uint8_t exitCode;
 };
@@ -31,7 +32,8 @@ Outcome Read(const std::vector<std::string>& words) {
   const bool goesOn =
       ReadArguments(session, Words{views.data(), static_cast<uint16_t>(views.size())}, settings);
   EXPECT_EQ(session.stopped(), !goesOn);
-  return Outcome{goesOn, settings, platform.console(), session.exitCode()};
+  return Outcome{goesOn, settings, std::string(settings.inputName.chars, settings.inputName.length),
+                 platform.console(), session.exitCode()};
 }
 
 const std::string UsageText =
@@ -56,7 +58,7 @@ TEST(ReadArguments, QuestionMarkWithMoreWordsOrSlash_IsAFileName) {
   for (const auto& words : {std::vector<std::string>{"/?"}, std::vector<std::string>{"?", "/e"}}) {
     const Outcome outcome = Read(words);
     ASSERT_TRUE(outcome.goesOn);
-    EXPECT_TRUE(outcome.settings.inputName.equals(TextView(words[0].data(), words[0].size())));
+    EXPECT_EQ(outcome.inputName, words[0]);
     EXPECT_EQ(outcome.console, "");
   }
 }
@@ -64,7 +66,7 @@ TEST(ReadArguments, QuestionMarkWithMoreWordsOrSlash_IsAFileName) {
 TEST(ReadArguments, OneWord_IsTheInputNameWithDefaults) {
   const Outcome outcome = Read({"ReadMe.Txt"});
   ASSERT_TRUE(outcome.goesOn);
-  EXPECT_TRUE(outcome.settings.inputName.equals("ReadMe.Txt"));
+  EXPECT_EQ(outcome.inputName, "ReadMe.Txt");
   EXPECT_FALSE(outcome.settings.expandTabs);
   EXPECT_EQ(outcome.settings.colorByte, 0x1F);
 }
@@ -135,7 +137,7 @@ TEST(ReadArguments, WordOf255Characters_IsTaken) {
   const std::string name(255, 'n');
   const Outcome outcome = Read({name});
   ASSERT_TRUE(outcome.goesOn);
-  EXPECT_EQ(outcome.settings.inputName.length, 255);
+  EXPECT_EQ(outcome.inputName, name);
 }
 
 TEST(RunGenerator, EveryRun_BeginsWithTheBanner) {
