@@ -9,6 +9,7 @@
 
 #include "common/file_layout.hpp"
 #include "generator/core/viewer_template.hpp"
+#include "tests/support/expected_console.hpp"
 #include "tests/support/process.hpp"
 
 namespace quillet {
@@ -21,9 +22,7 @@ using testing::RunProcess;
 using testing::TemporaryDirectory;
 using testing::WriteFile;
 
-const std::string Banner =
-    "Quillet  ASCII to COM file utility  Ver. 1.10B.\n"
-    "Copyright (c) 2026 the Quillet developers.\n";
+using testing::Banner;
 
 class Quilgen : public ::testing::Test {
  protected:
@@ -90,18 +89,9 @@ TEST_P(QuilgenExits, ExitCodeAndConsole) {
   EXPECT_FALSE(Exists("IN.com"));
 }
 
-const std::string Usage =
-    "Syntax:   quilgen file.ext  [/e] [#] \n"
-    "Options:  [] optional./e:Expand tabs. #:Color Byte. (See hues.doc).\n"
-    "Output:   file.com. \n"
-    "\n"
-    "Syntax:   file.com [/s/c/p] \n"
-    "Options:  [] optional /s:Disables direct screen writes.\n"
-    "/c:Wait for Retrace, (CGA systems). /p:Pause only. (disable screen writes\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Words, QuilgenExits,
-    ::testing::Values(ExitCase{{}, 0, Usage}, ExitCase{{"?"}, 0, Usage},
+    ::testing::Values(ExitCase{{}, 0, testing::UsageText}, ExitCase{{"?"}, 0, testing::UsageText},
                       ExitCase{{"missing.txt"}, 2, "File Not Found\n   Finished.\n"},
                       ExitCase{{"folder"}, 2, "File Not Found\n   Finished.\n"},
                       ExitCase{{"/dev/null"}, 2, "File Not Found\n   Finished.\n"},

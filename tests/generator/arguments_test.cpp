@@ -36,14 +36,7 @@ Outcome Read(const std::vector<std::string>& words) {
                  platform.console(), session.exitCode()};
 }
 
-const std::string UsageText =
-    "Syntax:   quilgen file.ext  [/e] [#] \n"
-    "Options:  [] optional./e:Expand tabs. #:Color Byte. (See hues.doc).\n"
-    "Output:   file.com. \n"
-    "\n"
-    "Syntax:   file.com [/s/c/p] \n"
-    "Options:  [] optional /s:Disables direct screen writes.\n"
-    "/c:Wait for Retrace, (CGA systems). /p:Pause only. (disable screen writes\n";
+using testing::UsageText;
 
 TEST(ReadArguments, NoWordsOrQuestionMark_ShowUsage_ExitZero) {
   for (const auto& words : {std::vector<std::string>{}, std::vector<std::string>{"?"}}) {

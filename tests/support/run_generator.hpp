@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "generator/core/generator.hpp"
+#include "tests/support/expected_console.hpp"
 #include "tests/support/memory_platform.hpp"
 
 namespace quillet::testing {
@@ -15,10 +16,5 @@ inline void RunGeneratorWith(MemoryPlatform& platform, const std::vector<std::st
   }
   RunGenerator(platform, Words{views.data(), static_cast<uint16_t>(views.size())});
 }
-
-// The two banner lines that begin every run's console.
-inline const std::string Banner =
-    "Quillet  ASCII to COM file utility  Ver. 1.10B.\n"
-    "Copyright (c) 2026 the Quillet developers.\n";
 
 }  // namespace quillet::testing
