@@ -24,6 +24,24 @@
 ;
 ; Exit codes: 0 after Esc; 1 when start-up stops (an unrecognised option, or
 ; the key legend could not be written).
+;
+; The source, in the order it is assembled:
+;   viewer.asm         this header, Main, the padding, the data block
+;   startup.inc        StartViewer, ReadOption, ShowLegend, WriteOutput,
+;                      RestoreCursor, HideCursor
+;   screen.inc         PrepareScreen, DetectAdapter, FillScreen, ClearTextArea,
+;                      ClearScreen, WaitForRetrace
+;   keys.inc           ReadKeyCode, HandleKey and the key rules
+;   page_drawing.inc   DrawPageDirect, DrawPageToOutput, FindLine,
+;                      WriteLineCells
+;   data_block.inc     every field of the state, the three texts
+;
+; Conventions: every routine says what it needs (Call with), what it gives
+; back (Returns: a routine that can fail or stop says so in the carry flag,
+; set for stop or leave) and which registers it changes (Affects).  DS, SS
+; and the direction flag (cleared once, at the start) stay as DOS and Main
+; set them.  Some BIOSes change BP and more in INT 10h, so no routine keeps
+; a value in a register across a BIOS video call.
 ; ============================================================================
 
 %include "file_layout.inc"
@@ -32,13 +50,50 @@
         cpu     8086
         org     LoadAddress
 
+ExitAfterEsc        equ 0
+ExitStopped         equ 1
+
 ; ----------------------------------------------------------------------------
-; The code area.  Until the Viewer proper lands, it ends at once.
+; Main: the program.  DOS starts it at 100h.
+;
+; Runs StartViewer; when that stops, ends with ExitStopped.  Otherwise draws
+; the page at TopLine whenever RedrawPending asks for it, in screen memory or
+; through standard output as DirectVideo says, and hands every key to
+; HandleKey until it reports Esc; then blanks the screen and ends with
+; ExitAfterEsc.  Either way the cursor shape is restored first.
 ; ----------------------------------------------------------------------------
 
-StartViewer:
-        mov     ax, (DosTerminate << 8) | 0
+Main:
+        cld                             ; every string instruction goes upward
+        call    StartViewer
+        mov     al, ExitStopped
+        jc      .end
+        mov     word [TopLine], 0
+.pass:
+        cmp     byte [RedrawPending], 1
+        jne     .key
+        cmp     byte [DirectVideo], 0
+        je      .through_dos
+        call    DrawPageDirect
+        jmp     short .key
+.through_dos:
+        call    DrawPageToOutput
+.key:
+        call    HandleKey
+        jnc     .pass
+        call    ClearScreen
+        mov     al, ExitAfterEsc
+.end:
+        push    ax
+        call    RestoreCursor
+        pop     ax
+        mov     ah, DosTerminate
         int     DosInt
+
+%include "startup.inc"
+%include "screen.inc"
+%include "keys.inc"
+%include "page_drawing.inc"
 
 CodeEnd:
 CodeBytesUsed   equ     CodeEnd - $$
@@ -48,3 +103,6 @@ CodeBytesUsed   equ     CodeEnd - $$
         times   CodeAreaSize - ($ - $$) db 0
 
 %include "data_block.inc"
+
+; The text: the first line record lies right behind the data block.
+FirstRecord:
