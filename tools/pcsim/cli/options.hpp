@@ -1,0 +1,25 @@
+// The command line of pcsim.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pcsim/machine.hpp"
+
+namespace quillet::pcsim::cli {
+
+struct Options {
+  std::string program_path;
+  Settings settings;
+  bool every_key = false;   // print the page at every key request, not only the last
+  bool attributes = false;  // print the attribute bytes of each row too
+  bool help = false;
+};
+
+// Nothing, with the reason in error, for a command line that is not understood.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+
+std::string_view usage_text();
+
+}  // namespace quillet::pcsim::cli

@@ -1,0 +1,221 @@
+// The emulated PC: an 8086 with 1 MiB of memory, one display adapter, the few
+// BIOS and DOS services a generated file uses, and nothing else.  A run loads a
+// .COM program, types the keys of a script, and reports what the program left
+// behind and what it cost.  Anything outside that machine stops the run as a fault.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pcsim/keys.hpp"
+
+namespace quillet::pcsim {
+
+inline constexpr int ScreenColumns = 80;
+inline constexpr int ScreenRows = 25;
+inline constexpr int PageBytes = ScreenColumns * ScreenRows * 2;
+
+// DOS loads the program at offset 100h of this segment: CS = DS = ES = SS.
+inline constexpr uint16_t ProgramSegment = 0x1000;
+inline constexpr uint16_t ProgramOffset = 0x100;
+inline constexpr uint16_t StartStackPointer = 0xFFFE;
+
+// The display adapter; it decides the screen segment and what the BIOS reports.
+enum class Adapter {
+  VgaColour,  // EGA information answers BH 0; screen at B800h, 16 KiB
+  EgaMono,    // EGA information answers BH 1; screen at B000h, 4 KiB
+  Cga,        // no EGA BIOS; equipment video bits 2; screen at B800h
+  Mda,        // no EGA BIOS; equipment video bits 3; screen at B000h
+};
+
+// Where DOS handle 1 leads.
+enum class StandardOutput {
+  Console,   // the console: the bytes appear on the screen at the cursor
+  Captured,  // redirected: the bytes are collected in RunResult::standard_output
+  Closed,    // not open: every write to it fails with error 6
+};
+
+struct CursorPosition {
+  uint8_t row = 0;
+  uint8_t column = 0;
+  friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
+};
+
+struct CursorShape {
+  uint8_t start_line = 0;
+  uint8_t end_line = 0;
+  friend bool operator==(const CursorShape&, const CursorShape&) = default;
+};
+
+struct Settings {
+  Adapter adapter = Adapter::VgaColour;
+  // The characters typed after the program's name, the separating blank included
+  // (" /s"); DOS stores them at 81h with their count at 80h and a CR behind them.
+  std::string command_tail;
+  std::vector<Key> keys;
+  StandardOutput standard_output = StandardOutput::Console;
+  // Where the cursor stands when the program starts: usually on the bottom row,
+  // where the DOS prompt has scrolled it.
+  CursorPosition start_cursor{24, 0};
+  // Screen memory at the start, from offset 0; the rest is blanks in 07h.
+  std::vector<uint8_t> start_screen;
+  uint64_t instruction_budget = 50'000'000;
+  unsigned timeout_seconds = 60;
+};
+
+enum class Stop {
+  Exited,         // INT 21h function 4Ch
+  WaitingForKey,  // the key script ran dry: the normal end of a scripted run
+  Fault,          // the program did something this PC does not offer
+};
+
+enum class Fault {
+  None,
+  UnsupportedInterrupt,  // an INT whose vector has no service here
+  UnsupportedFunction,   // a function or subfunction outside the services offered
+  Not8086Instruction,    // an instruction of a later processor, or no 8086 instruction
+  ForbiddenWrite,        // a write outside screen memory, the data block and the stack
+  ForbiddenPortRead,     // IN from a port other than 3DAh
+  ForbiddenPortWrite,    // OUT to a port other than 3D8h
+  CpuException,          // divide error and the like
+  InstructionBudget,     // Settings::instruction_budget instructions ran
+  Timeout,               // Settings::timeout_seconds passed
+  EndlessLoop,           // a jump to itself
+  RanIntoZeros,          // execution reached two zero bytes
+  Halted,                // HLT: no interrupt ever comes to wake the processor
+};
+
+std::string_view name_of(Adapter adapter);
+std::string_view name_of(Stop stop);
+std::string_view name_of(Fault fault);
+std::ostream& operator<<(std::ostream& out, Adapter adapter);
+std::ostream& operator<<(std::ostream& out, Stop stop);
+std::ostream& operator<<(std::ostream& out, Fault fault);
+
+// Memory bytes the processor moved: the 8088's bus cycles, the cost on the real
+// machine.  The services' own work is not counted; their INT instruction is.
+struct BusTraffic {
+  uint64_t fetched = 0;  // instruction bytes
+  uint64_t read = 0;     // data read, stack pops included
+  uint64_t written = 0;  // data written, stack pushes included
+  uint64_t total() const { return fetched + read + written; }
+  friend BusTraffic operator-(const BusTraffic& a, const BusTraffic& b) {
+    return {a.fetched - b.fetched, a.read - b.read, a.written - b.written};
+  }
+  friend bool operator==(const BusTraffic&, const BusTraffic&) = default;
+};
+
+struct Counters {
+  uint64_t instructions = 0;  // a REP string instruction counts as one
+  BusTraffic bus;
+  uint64_t status_reads = 0;   // reads of port 3DAh
+  uint64_t retrace_reads = 0;  // of those, the ones that saw the retrace bit set
+  friend Counters operator-(const Counters& a, const Counters& b) {
+    return {a.instructions - b.instructions, a.bus - b.bus, a.status_reads - b.status_reads,
+            a.retrace_reads - b.retrace_reads};
+  }
+};
+
+struct Cell {
+  uint8_t character = 0;
+  uint8_t attribute = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Display page 0: 25 rows of 80 cells, character then attribute.
+struct Page {
+  std::array<uint8_t, PageBytes> bytes{};
+  Cell cell(int row, int column) const;
+  // The row's 80 character codes, unchanged (code page 437).
+  std::string row_text(int row) const;
+};
+
+// The screen as the program left it when it asked for a key or ended.
+struct Snapshot {
+  enum class Moment { KeyRequest, Exit };
+  Moment moment = Moment::KeyRequest;
+  size_t keys_taken = 0;  // keys handed out before this moment
+  Page page;
+  CursorPosition cursor;
+  CursorShape cursor_shape;
+  Counters since_previous;  // since the previous snapshot, or the start
+};
+
+struct PortWrite {
+  uint16_t port = 0;
+  uint8_t value = 0;
+  friend bool operator==(const PortWrite&, const PortWrite&) = default;
+};
+
+struct Registers {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, sp = 0;
+  uint16_t cs = 0, ds = 0, es = 0, ss = 0, ip = 0, flags = 0;
+
+  uint8_t al() const { return ax & 0xFF; }
+  uint8_t ah() const { return ax >> 8; }
+  uint8_t bl() const { return bx & 0xFF; }
+  uint8_t bh() const { return bx >> 8; }
+  uint8_t cl() const { return cx & 0xFF; }
+  uint8_t ch() const { return cx >> 8; }
+  uint8_t dl() const { return dx & 0xFF; }
+  uint8_t dh() const { return dx >> 8; }
+  void set_al(uint8_t v) { ax = (ax & 0xFF00) | v; }
+  void set_ah(uint8_t v) { ax = (ax & 0x00FF) | (v << 8); }
+  void set_bl(uint8_t v) { bx = (bx & 0xFF00) | v; }
+  void set_bh(uint8_t v) { bx = (bx & 0x00FF) | (v << 8); }
+  void set_cl(uint8_t v) { cx = (cx & 0xFF00) | v; }
+  void set_ch(uint8_t v) { cx = (cx & 0x00FF) | (v << 8); }
+  bool carry() const { return flags & 1; }
+  void set_carry(bool on) { flags = on ? (flags | 1) : (flags & ~1); }
+};
+
+struct RunResult {
+  Stop stop = Stop::Fault;
+  Fault fault = Fault::None;
+  std::string fault_detail;  // what exactly was refused, for people
+  uint16_t fault_cs = 0;     // the instruction that caused the fault
+  uint16_t fault_ip = 0;
+  uint8_t exit_code = 0;  // valid when stop is Exited
+
+  // The whole screen buffer: 16 KiB on a colour adapter, 4 KiB on a monochrome one.
+  std::vector<uint8_t> screen_memory;
+  CursorPosition cursor;
+  CursorShape cursor_shape;
+  std::optional<uint8_t> border;  // the last colour set with INT 10h function 0Bh
+  std::vector<PortWrite> port_writes;
+  std::string standard_output;  // the bytes written to a captured handle 1
+  Counters totals;
+  std::vector<Snapshot> snapshots;
+  size_t keys_taken = 0;
+  Registers registers;                  // at the end of the run
+  std::vector<uint8_t> program_memory;  // the 64 KiB of the program segment at the end
+
+  Page page() const;
+  Cell cell(int row, int column) const { return page().cell(row, column); }
+  std::string row_text(int row) const { return page().row_text(row); }
+};
+
+// One PC, configured once; every run starts from power-on with the program loaded.
+class Machine {
+ public:
+  explicit Machine(Settings settings);
+  // Throws std::invalid_argument when the program or the command tail does not
+  // fit where DOS would put it.
+  RunResult run(std::span<const uint8_t> program) const;
+
+  const Settings& settings() const { return settings_; }
+
+ private:
+  Settings settings_;
+};
+
+// The bytes of a program file; throws std::runtime_error if it cannot be read.
+std::vector<uint8_t> read_program_file(const std::string& path);
+
+}  // namespace quillet::pcsim

@@ -1,0 +1,56 @@
+#include "bus/bus.hpp"
+
+#include <stdexcept>
+
+namespace quillet::pcsim {
+
+void Bus::map_memory(uint32_t begin, uint32_t size, MemoryDevice& device) {
+  if (begin % PageSize != 0 || size % PageSize != 0 || begin + size > AddressSpace)
+    throw std::logic_error("memory range not on page boundaries");
+  for (uint32_t page = begin / PageSize; page < (begin + size) / PageSize; ++page)
+    pages_[page] = &device;
+}
+
+void Bus::map_input(uint16_t port, PortDevice& device) {
+  inputs_[port] = &device;
+}
+void Bus::map_output(uint16_t port, PortDevice& device) {
+  outputs_[port] = &device;
+}
+
+uint8_t Bus::read(uint32_t address) const {
+  address &= AddressSpace - 1;
+  const MemoryDevice* device = pages_[address / PageSize];
+  return device ? device->read(address) : 0xFF;
+}
+
+void Bus::write(uint32_t address, uint8_t value) {
+  address &= AddressSpace - 1;
+  if (MemoryDevice* device = pages_[address / PageSize]) device->write(address, value);
+}
+
+uint16_t Bus::read_word(uint32_t address) const {
+  return read(address) | (read(address + 1) << 8);
+}
+
+void Bus::write_word(uint32_t address, uint16_t value) {
+  write(address, value & 0xFF);
+  write(address + 1, value >> 8);
+}
+
+bool Bus::in(uint16_t port, uint8_t& value) {
+  auto found = inputs_.find(port);
+  if (found == inputs_.end()) return false;
+  value = found->second->in(port);
+  return true;
+}
+
+bool Bus::out(uint16_t port, uint8_t value) {
+  auto found = outputs_.find(port);
+  if (found == outputs_.end()) return false;
+  port_writes_.push_back({port, value});
+  found->second->out(port, value);
+  return true;
+}
+
+}  // namespace quillet::pcsim

@@ -1,0 +1,300 @@
+#include "cpu/cpu.hpp"
+
+#include <x86emu.h>
+
+#include <new>
+
+#include "cpu/instruction_check.hpp"
+#include "hex.hpp"
+
+namespace quillet::pcsim {
+namespace {
+
+Cpu& cpu_of(x86emu_t* emu) {
+  return *static_cast<Cpu*>(emu->_private);
+}
+
+std::string exception_name(uint8_t vector) {
+  switch (vector) {
+    case 0x00:
+      return "divide error";
+    case 0x01:
+      return "single step";
+    case 0x04:
+      return "overflow";
+    case 0x06:
+      return "invalid opcode";
+    case 0x0D:
+      // In real mode only a word at offset FFFFh gets here; the 8086 would wrap it.
+      return "general protection (a word access across the end of a segment)";
+    default:
+      return "exception";
+  }
+}
+
+bool is_prefix(uint8_t byte) {
+  switch (byte) {
+    case 0x26:
+    case 0x2E:
+    case 0x36:
+    case 0x3E:
+    case 0x64:
+    case 0x65:
+    case 0x66:
+    case 0x67:
+    case 0xF0:
+    case 0xF2:
+    case 0xF3:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Cpu::Cpu(Bus& bus, const WriteWindows& writable, RunState& state)
+    : bus_(bus), writable_(writable), state_(state) {
+  // Port permission 0: without a memio handler of its own the library would do
+  // real port I/O on the host.  Every access is ours anyway.
+  emu_ = x86emu_new(0, 0);
+  if (!emu_) throw std::bad_alloc();
+  emu_->_private = this;
+  x86emu_set_memio_handler(emu_, &Cpu::on_memory_or_port);
+  x86emu_set_intr_handler(emu_, &Cpu::on_interrupt);
+  x86emu_set_code_handler(emu_, &Cpu::on_instruction);
+}
+
+Cpu::~Cpu() {
+  x86emu_done(emu_);
+}
+
+void Cpu::connect(uint8_t vector, InterruptService& service) {
+  services_[vector] = &service;
+}
+
+void Cpu::start(uint16_t segment, uint16_t ip, uint16_t sp) {
+  for (sel_t* seg :
+       {emu_->x86.R_CS_SEL, emu_->x86.R_DS_SEL, emu_->x86.R_ES_SEL, emu_->x86.R_SS_SEL})
+    x86emu_set_seg_register(emu_, seg, segment);
+  emu_->x86.R_EAX = emu_->x86.R_EBX = emu_->x86.R_ECX = emu_->x86.R_EDX = 0;
+  emu_->x86.R_ESI = emu_->x86.R_EDI = emu_->x86.R_EBP = 0;
+  emu_->x86.R_EIP = ip;
+  emu_->x86.R_ESP = sp;
+  emu_->x86.R_EFLG = F_ALWAYS_ON | F_IF;
+  emu_->x86.R_TSC = 0;
+}
+
+void Cpu::run(uint64_t instruction_budget, unsigned timeout_seconds) {
+  if (state_.ended()) return;
+  if (instruction_budget == 0) {
+    state_.fail(Fault::InstructionBudget, "a budget of 0 instructions");
+    return;
+  }
+  // max_instr is compared with the instruction counter, which counts from the start.
+  emu_->max_instr = instruction_budget;
+  emu_->timeout = timeout_seconds;
+  // The library's own zero-byte check runs the instruction first, so ours in
+  // on_instruction catches the run into zeros instead.
+  unsigned reason = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_TIMEOUT | X86EMU_RUN_LOOP);
+  if (!state_.ended()) report_stop_of_library(reason);
+}
+
+void Cpu::report_stop_of_library(unsigned reason) {
+  if (reason & X86EMU_RUN_MAX_INSTR) {
+    state_.fail(Fault::InstructionBudget,
+                "the budget of " + std::to_string(emu_->max_instr) + " instructions ran out");
+  } else if (reason & X86EMU_RUN_TIMEOUT) {
+    state_.fail(Fault::Timeout, std::to_string(emu_->timeout) + " seconds passed");
+  } else if (reason & X86EMU_RUN_LOOP) {
+    state_.fail(Fault::EndlessLoop, "a jump to itself");
+  } else if (bus_.read(physical(instruction_cs(), instruction_ip())) == 0xF4) {
+    state_.fail(Fault::Halted, "HLT with no interrupt to end it");
+  } else {
+    state_.fail(Fault::Halted, "the processor stopped");
+  }
+}
+
+uint64_t Cpu::instructions() const {
+  return emu_->x86.R_TSC;
+}
+
+uint16_t Cpu::instruction_cs() const {
+  return emu_->x86.saved_cs;
+}
+uint16_t Cpu::instruction_ip() const {
+  return emu_->x86.saved_eip & 0xFFFF;
+}
+
+Registers Cpu::registers() const {
+  const auto& x = emu_->x86;
+  Registers r;
+  r.ax = x.R_AX;
+  r.bx = x.R_BX;
+  r.cx = x.R_CX;
+  r.dx = x.R_DX;
+  r.si = x.R_SI;
+  r.di = x.R_DI;
+  r.bp = x.R_BP;
+  r.sp = x.R_SP;
+  r.cs = x.R_CS;
+  r.ds = x.R_DS;
+  r.es = x.R_ES;
+  r.ss = x.R_SS;
+  r.ip = x.R_IP;
+  r.flags = x.R_FLG & 0xFFFF;
+  return r;
+}
+
+std::array<uint8_t, 16> Cpu::code_at_ip() const {
+  std::array<uint8_t, 16> code;
+  const uint16_t cs = emu_->x86.R_CS;
+  const uint16_t ip = emu_->x86.R_IP;
+  for (size_t i = 0; i < code.size(); ++i)
+    code[i] = bus_.read(physical(cs, static_cast<uint16_t>(ip + i)));
+  return code;
+}
+
+unsigned Cpu::on_memory_or_port(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned type) {
+  Cpu& cpu = cpu_of(emu);
+  const unsigned width = type & 0xFF;
+  const unsigned kind = type & ~0xFFu;
+  if (width == X86EMU_MEMIO_8_NOPERM) {
+    // The library looking at code for its loop check: no bus cycle of the program.
+    if (kind == X86EMU_MEMIO_W)
+      cpu.bus_.write(address, *value & 0xFF);
+    else
+      *value = cpu.bus_.read(address);
+    return 0;
+  }
+  const unsigned bytes = width == X86EMU_MEMIO_8 ? 1 : width == X86EMU_MEMIO_16 ? 2 : 4;
+  switch (kind) {
+    case X86EMU_MEMIO_X:
+      cpu.traffic_.fetched += bytes;
+      *value = cpu.read_memory(address, bytes);
+      break;
+    case X86EMU_MEMIO_R:
+      cpu.traffic_.read += bytes;
+      *value = cpu.read_memory(address, bytes);
+      break;
+    case X86EMU_MEMIO_W:
+      cpu.write_memory(address, *value, bytes);
+      break;
+    case X86EMU_MEMIO_I:
+      *value = cpu.read_port(address & 0xFFFF, bytes);
+      break;
+    case X86EMU_MEMIO_O:
+      cpu.write_port(address & 0xFFFF, *value, bytes);
+      break;
+  }
+  if (cpu.state_.ended()) x86emu_stop(emu);
+  return 0;
+}
+
+uint32_t Cpu::read_memory(uint32_t address, unsigned bytes) const {
+  uint32_t value = 0;
+  for (unsigned i = 0; i < bytes; ++i) value |= uint32_t{bus_.read(address + i)} << (8 * i);
+  return value;
+}
+
+void Cpu::write_memory(uint32_t address, uint32_t value, unsigned bytes) {
+  for (unsigned i = 0; i < bytes; ++i) {
+    const uint32_t at = (address + i) & (Bus::AddressSpace - 1);
+    const uint8_t byte = (value >> (8 * i)) & 0xFF;
+    if (!writable_.allows(at)) {
+      state_.fail(Fault::ForbiddenWrite, "write of " + hex_byte(byte) + " to " + hex_digits(at, 5) +
+                                             "h, outside screen memory, data block and stack");
+      continue;
+    }
+    traffic_.written += 1;
+    bus_.write(at, byte);
+  }
+}
+
+uint32_t Cpu::read_port(uint16_t port, unsigned bytes) {
+  uint32_t value = 0;
+  for (unsigned i = 0; i < bytes; ++i) {
+    uint8_t byte = 0xFF;
+    if (!bus_.in(port + i, byte))
+      state_.fail(Fault::ForbiddenPortRead, "IN from port " + hex_word(port + i));
+    value |= uint32_t{byte} << (8 * i);
+  }
+  return value;
+}
+
+void Cpu::write_port(uint16_t port, uint32_t value, unsigned bytes) {
+  for (unsigned i = 0; i < bytes; ++i) {
+    const uint8_t byte = (value >> (8 * i)) & 0xFF;
+    if (!bus_.out(port + i, byte))
+      state_.fail(Fault::ForbiddenPortWrite,
+                  "OUT of " + hex_byte(byte) + " to port " + hex_word(port + i));
+  }
+}
+
+int Cpu::on_instruction(x86emu_t* emu) {
+  Cpu& cpu = cpu_of(emu);
+  if (cpu.state_.ended()) return 1;
+  const std::array<uint8_t, 16> code = cpu.code_at_ip();
+  if (code[0] == 0 && code[1] == 0) {
+    cpu.state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
+  } else if (auto reason = reason_not_8086(code)) {
+    cpu.state_.fail(Fault::Not8086Instruction, *reason);
+  }
+  return cpu.state_.ended() ? 1 : 0;
+}
+
+// A CPU exception reaches the same handler as an INT instruction, and a divide
+// error even arrives as a "software" interrupt 0; only the instruction that
+// raised it tells them apart.
+bool Cpu::is_software_interrupt(uint8_t vector, unsigned type) const {
+  if ((type & 0xFF) != INTR_TYPE_SOFT || (type & INTR_MODE_RESTART)) return false;
+  const uint16_t cs = emu_->x86.saved_cs;
+  uint16_t ip = emu_->x86.saved_eip & 0xFFFF;
+  uint8_t opcode = bus_.read(physical(cs, ip));
+  for (int prefixes = 0; is_prefix(opcode) && prefixes < 15; ++prefixes)
+    opcode = bus_.read(physical(cs, ++ip));
+  switch (opcode) {
+    case 0xCD:
+      return bus_.read(physical(cs, static_cast<uint16_t>(ip + 1))) == vector;
+    case 0xCC:
+      return vector == 3;
+    case 0xCE:
+      return vector == 4;
+    default:
+      return false;
+  }
+}
+
+int Cpu::on_interrupt(x86emu_t* emu, uint8_t vector, unsigned type) {
+  Cpu& cpu = cpu_of(emu);
+  if (!cpu.state_.ended()) {
+    if (cpu.is_software_interrupt(vector, type))
+      cpu.dispatch(vector);
+    else
+      cpu.state_.fail(Fault::CpuException,
+                      exception_name(vector) + " (interrupt " + hex_byte(vector) + ")");
+  }
+  if (cpu.state_.ended()) x86emu_stop(emu);
+  return 1;  // handled: the library pushes nothing and jumps nowhere
+}
+
+void Cpu::dispatch(uint8_t vector) {
+  InterruptService* service = services_[vector];
+  if (!service) {
+    state_.fail(Fault::UnsupportedInterrupt, "INT " + hex_byte(vector));
+    return;
+  }
+  Registers registers = this->registers();
+  service->handle(registers);
+  auto& x = emu_->x86;
+  x.R_AX = registers.ax;
+  x.R_BX = registers.bx;
+  x.R_CX = registers.cx;
+  x.R_DX = registers.dx;
+  x.R_SI = registers.si;
+  x.R_DI = registers.di;
+  x.R_BP = registers.bp;
+  x.R_FLG = (x.R_FLG & ~0xFFFFu) | registers.flags;
+}
+
+}  // namespace quillet::pcsim

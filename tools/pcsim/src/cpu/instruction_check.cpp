@@ -1,0 +1,119 @@
+#include "cpu/instruction_check.hpp"
+
+#include "hex.hpp"
+
+namespace quillet::pcsim {
+namespace {
+
+bool is_8086_prefix(uint8_t byte) {
+  switch (byte) {
+    case 0x26:  // ES:
+    case 0x2E:  // CS:
+    case 0x36:  // SS:
+    case 0x3E:  // DS:
+    case 0xF0:  // LOCK
+    case 0xF2:  // REPNE
+    case 0xF3:  // REP
+      return true;
+    default:
+      return false;
+  }
+}
+
+// 60h-6Fh: on the 8086 these are undocumented copies of the conditional jumps;
+// later processors made them new instructions and prefixes.
+const char* later_instruction_6x(uint8_t opcode) {
+  static constexpr const char* Names[16] = {"PUSHA (80186)",
+                                            "POPA (80186)",
+                                            "BOUND (80186)",
+                                            "ARPL (80286)",
+                                            "FS: prefix (80386)",
+                                            "GS: prefix (80386)",
+                                            "operand-size prefix (80386)",
+                                            "address-size prefix (80386)",
+                                            "PUSH immediate (80186)",
+                                            "IMUL immediate (80186)",
+                                            "PUSH immediate (80186)",
+                                            "IMUL immediate (80186)",
+                                            "INSB (80186)",
+                                            "INSW (80186)",
+                                            "OUTSB (80186)",
+                                            "OUTSW (80186)"};
+  return Names[opcode - 0x60];
+}
+
+std::string opcode_text(uint8_t opcode) {
+  return "opcode " + hex_byte(opcode);
+}
+
+std::string with_reg(uint8_t opcode, int reg) {
+  return opcode_text(opcode) + " /" + std::to_string(reg);
+}
+
+}  // namespace
+
+std::optional<std::string> reason_not_8086(std::span<const uint8_t> code) {
+  size_t at = 0;
+  while (at < code.size() && is_8086_prefix(code[at])) ++at;
+  if (at >= code.size()) return "prefixes without an instruction";
+
+  const uint8_t opcode = code[at];
+  const uint8_t modrm = at + 1 < code.size() ? code[at + 1] : 0;
+  const int mod = modrm >> 6;
+  const int reg = (modrm >> 3) & 7;
+
+  if (opcode == 0x0F) return "two-byte opcode 0Fh " + hex_byte(modrm) + " (80286 and later)";
+  if (opcode >= 0x60 && opcode <= 0x6F) return later_instruction_6x(opcode);
+  if (opcode >= 0xD8 && opcode <= 0xDF) return opcode_text(opcode) + ": FPU escape, no 8087 fitted";
+
+  switch (opcode) {
+    case 0xC0:
+    case 0xC1:
+      return opcode_text(opcode) + ": shift by immediate (80186)";
+    case 0xC8:
+      return "ENTER (80186)";
+    case 0xC9:
+      return "LEAVE (80186)";
+    case 0xD6:
+      return "SALC (undocumented)";
+    case 0xF1:
+      return "opcode F1h (80386 INT1)";
+    case 0x8C:  // MOV r/m, Sreg
+    case 0x8E:  // MOV Sreg, r/m
+      if (reg >= 4) return with_reg(opcode, reg) + ": no such segment register on the 8086";
+      break;
+    case 0x8D:  // LEA
+    case 0xC4:  // LES
+    case 0xC5:  // LDS
+      if (mod == 3) return opcode_text(opcode) + " with a register operand";
+      break;
+    case 0x8F:  // POP r/m
+    case 0xC6:  // MOV r/m8, imm
+    case 0xC7:  // MOV r/m16, imm
+      if (reg != 0) return with_reg(opcode, reg) + ": undefined";
+      break;
+    case 0xD0:
+    case 0xD1:
+    case 0xD2:
+    case 0xD3:
+      if (reg == 6) return with_reg(opcode, reg) + ": undefined shift";
+      break;
+    case 0xF6:
+    case 0xF7:
+      if (reg == 1) return with_reg(opcode, reg) + ": undefined";
+      break;
+    case 0xFE:
+      if (reg >= 2) return with_reg(opcode, reg) + ": undefined";
+      break;
+    case 0xFF:
+      if (reg == 7) return with_reg(opcode, reg) + ": undefined";
+      if ((reg == 3 || reg == 5) && mod == 3)
+        return with_reg(opcode, reg) + " with a register operand";
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillet::pcsim

@@ -1,0 +1,29 @@
+// The keys a run types, one after the other, as DOS character input reads them:
+// an extended key arrives as two bytes, 0 and then its scan code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "pcsim/keys.hpp"
+
+namespace quillet::pcsim {
+
+class KeyScript {
+ public:
+  explicit KeyScript(std::vector<Key> keys) : keys_(std::move(keys)) {}
+
+  // True when the next byte read begins a new key rather than finishing one.
+  bool at_key_start() const { return !pending_scan_code_; }
+  // The next byte, or nothing when the script has run dry.
+  std::optional<uint8_t> next_byte();
+  size_t keys_taken() const { return next_; }
+
+ private:
+  std::vector<Key> keys_;
+  size_t next_ = 0;
+  std::optional<uint8_t> pending_scan_code_;
+};
+
+}  // namespace quillet::pcsim

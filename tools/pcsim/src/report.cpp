@@ -1,0 +1,108 @@
+// The plain parts of a run's report: names, pages of cells, the program file.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+
+#include "pcsim/machine.hpp"
+
+namespace quillet::pcsim {
+
+std::string_view name_of(Adapter adapter) {
+  switch (adapter) {
+    case Adapter::VgaColour:
+      return "VGA colour";
+    case Adapter::EgaMono:
+      return "EGA monochrome";
+    case Adapter::Cga:
+      return "CGA";
+    case Adapter::Mda:
+      return "MDA";
+  }
+  return "?";
+}
+
+std::string_view name_of(Stop stop) {
+  switch (stop) {
+    case Stop::Exited:
+      return "exited";
+    case Stop::WaitingForKey:
+      return "waiting for a key";
+    case Stop::Fault:
+      return "fault";
+  }
+  return "?";
+}
+
+std::string_view name_of(Fault fault) {
+  switch (fault) {
+    case Fault::None:
+      return "none";
+    case Fault::UnsupportedInterrupt:
+      return "unsupported interrupt";
+    case Fault::UnsupportedFunction:
+      return "unsupported function";
+    case Fault::Not8086Instruction:
+      return "not an 8086 instruction";
+    case Fault::ForbiddenWrite:
+      return "forbidden write";
+    case Fault::ForbiddenPortRead:
+      return "forbidden port read";
+    case Fault::ForbiddenPortWrite:
+      return "forbidden port write";
+    case Fault::CpuException:
+      return "CPU exception";
+    case Fault::InstructionBudget:
+      return "instruction budget spent";
+    case Fault::Timeout:
+      return "timeout";
+    case Fault::EndlessLoop:
+      return "endless loop";
+    case Fault::RanIntoZeros:
+      return "ran into zeros";
+    case Fault::Halted:
+      return "halted";
+  }
+  return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, Adapter adapter) {
+  return out << name_of(adapter);
+}
+std::ostream& operator<<(std::ostream& out, Stop stop) {
+  return out << name_of(stop);
+}
+std::ostream& operator<<(std::ostream& out, Fault fault) {
+  return out << name_of(fault);
+}
+
+Cell Page::cell(int row, int column) const {
+  const size_t at = static_cast<size_t>(row * ScreenColumns + column) * 2;
+  return {bytes.at(at), bytes.at(at + 1)};
+}
+
+std::string Page::row_text(int row) const {
+  std::string text(ScreenColumns, ' ');
+  for (int column = 0; column < ScreenColumns; ++column)
+    text[column] = static_cast<char>(cell(row, column).character);
+  return text;
+}
+
+Page RunResult::page() const {
+  Page page;
+  std::copy_n(screen_memory.begin(), std::min(screen_memory.size(), page.bytes.size()),
+              page.bytes.begin());
+  return page;
+}
+
+std::vector<uint8_t> read_program_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot open " + path);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+  if (file.bad()) throw std::runtime_error("cannot read " + path);
+  return bytes;
+}
+
+}  // namespace quillet::pcsim

@@ -1,0 +1,27 @@
+// What each display adapter of the emulated PC looks like to a program: where its
+// screen memory lies, what its BIOS answers, and what the BIOS data area says.
+#pragma once
+
+#include <cstdint>
+
+#include "pcsim/machine.hpp"
+
+namespace quillet::pcsim {
+
+struct AdapterProfile {
+  bool colour;
+  uint16_t screen_segment;  // B800h colour, B000h monochrome
+  uint32_t screen_size;     // bytes of screen memory a program may use
+  bool ega_bios;            // answers INT 10h function 12h, BL 10h
+  uint8_t ega_mono;         // BH of that answer: 0 colour mode, 1 monochrome mode
+  uint8_t ega_memory;       // BL of that answer: 3 = 256 KiB
+  uint8_t ega_switches;     // CL of that answer
+  uint8_t equipment_video;  // bits 4-5 of the equipment word
+  uint8_t video_mode;       // the BIOS data area's current mode: 3 or 7
+  uint16_t crtc_port;       // 3D4h or 3B4h, in the BIOS data area
+  CursorShape start_cursor_shape;
+};
+
+const AdapterProfile& profile_of(Adapter adapter);
+
+}  // namespace quillet::pcsim

@@ -1,0 +1,57 @@
+// The video BIOS, INT 10h: cursor shape (01h), cursor position on page 0 (02h),
+// scroll window up (06h), border colour (0Bh, BH 0) and, on an EGA or VGA, the
+// EGA information (12h, BL 10h).  Every other function ends the run.
+//
+// It also keeps the cursor and offers the teletype output that DOS's console
+// uses; the program itself has no way to call it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "bus/bus.hpp"
+#include "cpu/cpu.hpp"
+#include "pcsim/machine.hpp"
+#include "run_state.hpp"
+#include "video/adapter_profile.hpp"
+#include "video/screen_memory.hpp"
+
+namespace quillet::pcsim {
+
+class VideoBios : public InterruptService {
+ public:
+  VideoBios(const AdapterProfile& profile, ScreenMemory& screen, Bus& bus, RunState& state,
+            CursorPosition start_cursor);
+
+  void handle(Registers& registers) override;
+
+  // One character the way the BIOS teletype writes it: at the cursor, keeping the
+  // cell's attribute; CR, LF, backspace and bell act; the row wraps at column 80
+  // and the screen scrolls up from the bottom row.
+  void teletype(uint8_t character);
+
+  // Scrolls the window's rows up by the given number of lines and blanks the rows
+  // that come free with the attribute; 0 lines, or as many as the window has rows,
+  // blank it all.  The corners are clipped to the screen.
+  void scroll_up(uint8_t lines, uint8_t attribute, int top, int left, int bottom, int right);
+
+  CursorPosition cursor() const { return cursor_; }
+  CursorShape cursor_shape() const { return shape_; }
+  std::optional<uint8_t> border() const { return border_; }
+
+ private:
+  void set_cursor(CursorPosition position);
+  void set_cursor_shape(CursorShape shape);
+  void line_feed();
+  void unsupported(const Registers& registers);
+
+  const AdapterProfile& profile_;
+  ScreenMemory& screen_;
+  Bus& bus_;
+  RunState& state_;
+  CursorPosition cursor_;
+  CursorShape shape_;
+  std::optional<uint8_t> border_;
+};
+
+}  // namespace quillet::pcsim
