@@ -3,10 +3,6 @@
 namespace quillet {
 namespace {
 
-constexpr uint16_t MaxDirectoryLength = 256;
-// Drive, separator, current directory, separator, the input name.
-using FullPath = TextBuffer<2 + 1 + MaxDirectoryLength + 1 + MaxTextLength>;
-
 char Capital(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -71,12 +67,18 @@ void ResolvePath(PathSyntax syntax, const FullPath& path, FullPath& resolved) {
 
 }  // namespace
 
+void ExpandFullPath(Platform& platform, TextView name, FullPath& path) {
+  const PathSyntax syntax = platform.pathSyntax();
+  FullPath unresolved;
+  ExpandName(platform, syntax, name, unresolved);
+  path.clear();
+  ResolvePath(syntax, unresolved, path);
+}
+
 void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputName) {
   const PathSyntax syntax = platform.pathSyntax();
-  FullPath path;
-  ExpandName(platform, syntax, inputName, path);
   FullPath resolved;
-  ResolvePath(syntax, path, resolved);
+  ExpandFullPath(platform, inputName, resolved);
 
   // Step 2: the name part follows the last separator or ":", up to the first ".".
   uint16_t start = resolved.length;

@@ -8,6 +8,17 @@ namespace quillet {
 // At most 8 characters of name and ".com".
 using OutputName = TextBuffer<12>;
 
+// The longest current directory DOS function 47h gives, with room to spare.
+inline constexpr uint16_t MaxDirectoryLength = 256;
+// Drive, separator, current directory, separator, the name.
+using FullPath = TextBuffer<2 + 1 + MaxDirectoryLength + 1 + MaxTextLength>;
+
+// A name as a full path: the current drive and directory put in front where the
+// name leaves them out, "." and ".." components resolved, letters made capitals.
+// MakeOutputName takes the name part from it; a platform may compare two names
+// with it.
+void ExpandFullPath(Platform& platform, TextView name, FullPath& path);
+
 // The input name is expanded to a full path against the current drive and
 // directory, "." and ".." components are resolved and letters made capitals; the
 // name part, up to its first ".", cut to 8 characters, followed by ".com", is the
