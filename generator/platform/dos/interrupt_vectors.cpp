@@ -1,0 +1,46 @@
+#include "generator/platform/dos/interrupt_vectors.hpp"
+
+#include "generator/platform/dos/dos_calls.hpp"
+
+namespace quillet::dos {
+namespace {
+
+void SetVector(uint8_t vector, uint16_t segment, uint16_t offset) {
+  // DOS 25h takes the handler in DS:DX; DS is changed for the call alone.
+  const uint16_t ax = HighLow(0x25, vector);
+  asm volatile(
+      "pushw %%ds\n\t"
+      "movw %w1, %%ds\n\t"
+      "int $0x21\n\t"
+      "popw %%ds"
+      :
+      : "a"(ax), "r"(segment), "d"(offset)
+      : "memory");
+}
+
+}  // namespace
+
+void InterruptVectors::takeOver(uint8_t vector, void (*handler)()) {
+  if (count_ == Capacity) return;
+  uint16_t offset, segment;
+  // DOS 35h gives the vector in ES:BX.
+  asm volatile(
+      "pushw %%es\n\t"
+      "int $0x21\n\t"
+      "movw %%es, %w1\n\t"
+      "popw %%es"
+      : "=b"(offset), "=r"(segment)
+      : "a"(HighLow(0x35, vector))
+      : "memory");
+  saved_[count_++] = Saved{vector, offset, segment};
+  SetVector(vector, OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler)));
+}
+
+void InterruptVectors::restoreAll() {
+  while (count_ > 0) {
+    const Saved& saved = saved_[--count_];
+    SetVector(saved.vector, saved.segment, saved.offset);
+  }
+}
+
+}  // namespace quillet::dos
