@@ -1,0 +1,194 @@
+// Everything outside the emulated PC stops the run with a reason and the place
+// of the instruction that caused it, before the effect can be mistaken for a result.
+#include <gtest/gtest.h>
+
+#include "support/fixtures.hpp"
+#include "support/tiny_program.hpp"
+
+namespace quillet::pcsim::testing {
+namespace {
+
+void ExpectFault(const RunResult& result, Fault fault, uint16_t ip) {
+  EXPECT_EQ(result.stop, Stop::Fault);
+  EXPECT_EQ(result.fault, fault) << result.fault_detail;
+  EXPECT_EQ(result.fault_cs, ProgramSegment);
+  EXPECT_EQ(result.fault_ip, ip);
+}
+
+TEST(Faults, LaterProcessorInstructionStopsBeforeItRuns) {
+  RunResult result = run_fixture("later_cpu");
+  ExpectFault(result, Fault::Not8086Instruction, 0x103);
+  EXPECT_EQ(result.fault_detail, "PUSHA (80186)");
+  EXPECT_EQ(result.registers.sp, StartStackPointer);  // nothing was pushed
+  EXPECT_EQ(result.totals.instructions, 1u);
+}
+
+struct InterruptCase {
+  const char* what;
+  TinyProgram program;
+  Fault fault;
+  const char* detail;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class RefusedInterrupt : public ::testing::TestWithParam<InterruptCase> {};
+
+TEST_P(RefusedInterrupt, StopsAtTheInt) {
+  const InterruptCase& c = GetParam();
+  RunResult result = run(c.program);
+  EXPECT_EQ(result.stop, Stop::Fault) << c.what;
+  EXPECT_EQ(result.fault, c.fault) << c.what;
+  EXPECT_EQ(result.fault_detail, c.detail) << c.what;
+}
+
+TinyProgram with(R16 r1, uint16_t v1, R16 r2, uint16_t v2, uint8_t vector) {
+  TinyProgram program;
+  program.mov(r1, v1).mov(r2, v2).interrupt(vector).exit();
+  return program;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedInterrupt,
+    ::testing::Values(
+        InterruptCase{"keyboard BIOS", with(R16::AX, 0, R16::BX, 0, 0x16),
+                      Fault::UnsupportedInterrupt, "INT 16h"},
+        InterruptCase{"DOS terminate by INT 20h", with(R16::AX, 0, R16::BX, 0, 0x20),
+                      Fault::UnsupportedInterrupt, "INT 20h"},
+        InterruptCase{"INT 0 by instruction is an interrupt, not a divide error",
+                      with(R16::AX, 0, R16::BX, 0, 0x00), Fault::UnsupportedInterrupt, "INT 00h"},
+        InterruptCase{"DOS print string", with(R16::AX, 0x0900, R16::DX, 0x100, 0x21),
+                      Fault::UnsupportedFunction, "INT 21h function 09h"},
+        InterruptCase{"DOS character input with echo", with(R16::AX, 0x0100, R16::BX, 0, 0x21),
+                      Fault::UnsupportedFunction, "INT 21h function 01h"},
+        InterruptCase{"BIOS teletype", with(R16::AX, 0x0E41, R16::BX, 0, 0x10),
+                      Fault::UnsupportedFunction, "INT 10h function 0Eh"},
+        InterruptCase{"set video mode", with(R16::AX, 0x0003, R16::BX, 0, 0x10),
+                      Fault::UnsupportedFunction, "INT 10h function 00h"},
+        InterruptCase{"cursor position on page 1", with(R16::AX, 0x0200, R16::BX, 0x0100, 0x10),
+                      Fault::UnsupportedFunction, "INT 10h function 02h with BH 01h"},
+        InterruptCase{"CGA palette", with(R16::AX, 0x0B00, R16::BX, 0x0101, 0x10),
+                      Fault::UnsupportedFunction, "INT 10h function 0Bh with BH 01h"},
+        InterruptCase{"EGA subfunction other than 10h",
+                      with(R16::AX, 0x1200, R16::BX, 0x0020, 0x10), Fault::UnsupportedFunction,
+                      "INT 10h function 12h with BL 20h"}));
+
+TEST(Faults, DivideErrorIsACpuException) {
+  RunResult result =
+      run(TinyProgram().bytes({0x31, 0xC0, 0xF6, 0xF0}).exit());  // xor ax,ax; div al
+  ExpectFault(result, Fault::CpuException, 0x102);
+  EXPECT_EQ(result.fault_detail, "divide error (interrupt 00h)");
+}
+
+struct WriteCase {
+  const char* what;
+  Adapter adapter;
+  uint16_t segment;
+  uint16_t offset;
+  bool allowed;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.what << " on " << c.adapter;
+}
+
+class WriteWindow : public ::testing::TestWithParam<WriteCase> {};
+
+// mov ax,segment; mov es,ax; mov di,offset; mov byte [es:di],41h; then the end.
+TEST_P(WriteWindow, DecidesWhetherTheWriteHappens) {
+  const WriteCase& c = GetParam();
+  TinyProgram program;
+  program.mov(R16::AX, c.segment).bytes({0x8E, 0xC0}).mov(R16::DI, c.offset);
+  const uint16_t write_at = program.here();
+  program.bytes({0x26, 0xC6, 0x05, 0x41}).wait_for_key();
+  Settings settings;
+  settings.adapter = c.adapter;
+  RunResult result = run(program, settings);
+  if (c.allowed) {
+    EXPECT_EQ(result.stop, Stop::WaitingForKey) << c.what << ": " << result.fault_detail;
+    EXPECT_EQ(result.totals.bus.written, 1u) << c.what;
+  } else {
+    ExpectFault(result, Fault::ForbiddenWrite, write_at);
+    EXPECT_EQ(result.totals.bus.written, 0u) << c.what;
+  }
+}
+
+constexpr uint16_t Program = ProgramSegment;
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WriteWindow,
+    ::testing::Values(
+        WriteCase{"first data block byte", Adapter::VgaColour, Program, 0x476, true},
+        WriteCase{"last data block byte", Adapter::VgaColour, Program, 0x645, true},
+        WriteCase{"code just below the data block", Adapter::VgaColour, Program, 0x475, false},
+        WriteCase{"text just above the data block", Adapter::VgaColour, Program, 0x646, false},
+        WriteCase{"program segment prefix", Adapter::VgaColour, Program, 0x80, false},
+        WriteCase{"lowest stack byte", Adapter::VgaColour, Program, 0xFE00, true},
+        WriteCase{"below the stack room", Adapter::VgaColour, Program, 0xFDFF, false},
+        WriteCase{"top of the segment", Adapter::VgaColour, Program, 0xFFFF, true},
+        WriteCase{"BIOS data area", Adapter::VgaColour, 0x0040, 0x0049, false},
+        WriteCase{"interrupt vectors", Adapter::VgaColour, 0x0000, 0x0084, false},
+        WriteCase{"colour screen start", Adapter::VgaColour, 0xB800, 0x0000, true},
+        WriteCase{"colour screen end", Adapter::Cga, 0xB800, 0x3FFF, true},
+        WriteCase{"past the colour screen", Adapter::VgaColour, 0xB800, 0x4000, false},
+        WriteCase{"mono screen on a colour PC", Adapter::VgaColour, 0xB000, 0, false},
+        WriteCase{"mono screen end", Adapter::Mda, 0xB000, 0x0FFF, true},
+        WriteCase{"past the mono screen", Adapter::EgaMono, 0xB000, 0x1000, false},
+        WriteCase{"colour screen on a mono PC", Adapter::Mda, 0xB800, 0, false}));
+
+TEST(Faults, PortsOtherThanStatusAndModeControlAreRefused) {
+  RunResult read = run(TinyProgram().bytes({0xE4, 0x60}).exit());  // in al,60h
+  ExpectFault(read, Fault::ForbiddenPortRead, 0x100);
+  EXPECT_EQ(read.fault_detail, "IN from port 0060h");
+
+  RunResult write = run(TinyProgram().bytes({0xE6, 0x61}).exit());  // out 61h,al
+  ExpectFault(write, Fault::ForbiddenPortWrite, 0x100);
+
+  // mov dx,3D8h; in al,dx: the mode-control register cannot be read back.
+  RunResult mode_read = run(TinyProgram().mov(R16::DX, 0x3D8).bytes({0xEC}).exit());
+  ExpectFault(mode_read, Fault::ForbiddenPortRead, 0x103);
+
+  // mov dx,3DAh; out dx,al: the status register takes no writes.
+  RunResult status_write = run(TinyProgram().mov(R16::DX, 0x3DA).bytes({0xEE}).exit());
+  ExpectFault(status_write, Fault::ForbiddenPortWrite, 0x103);
+  EXPECT_TRUE(status_write.port_writes.empty());
+}
+
+TEST(Faults, BudgetStopsAfterExactlyThatManyInstructions) {
+  Settings settings;
+  settings.instruction_budget = 1000;
+  // again: inc ax; jmp again
+  RunResult result = run(TinyProgram().bytes({0x40, 0xEB, 0xFD}), settings);
+  EXPECT_EQ(result.fault, Fault::InstructionBudget);
+  EXPECT_EQ(result.totals.instructions, 1000u);
+  EXPECT_EQ(result.registers.ax, 500u);
+}
+
+TEST(Faults, JumpToItselfIsAnEndlessLoop) {
+  RunResult result = run(TinyProgram().mov(R16::AX, 1).bytes({0xEB, 0xFE}));
+  ExpectFault(result, Fault::EndlessLoop, 0x103);
+}
+
+TEST(Faults, RunningIntoZeroBytesStopsThere) {
+  // jmp 200h, past the end of the program, where memory is zero
+  RunResult result = run(TinyProgram().bytes({0xE9, 0xFD, 0x00}));
+  ExpectFault(result, Fault::RanIntoZeros, 0x200);
+  EXPECT_EQ(result.totals.instructions, 1u);
+}
+
+TEST(Faults, HaltWaitsForAnInterruptThatNeverComes) {
+  RunResult result = run(TinyProgram().bytes({0x90, 0xF4}).exit());
+  ExpectFault(result, Fault::Halted, 0x101);
+}
+
+TEST(Faults, TimeoutEndsARunThatNeverStops) {
+  Settings settings;
+  settings.instruction_budget = uint64_t{1} << 62;
+  settings.timeout_seconds = 1;
+  RunResult result = run(TinyProgram().bytes({0x40, 0xEB, 0xFD}), settings);
+  EXPECT_EQ(result.fault, Fault::Timeout);
+}
+
+}  // namespace
+}  // namespace quillet::pcsim::testing
