@@ -1,0 +1,71 @@
+#include "tests/viewer/viewer_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/process.hpp"
+
+namespace quillet::viewer_test {
+
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int line = 0; line < count; ++line) text += "Line " + std::to_string(line) + "\r\n";
+  return text;
+}
+
+std::vector<uint8_t> Generate(const std::string& text, const std::vector<std::string>& words) {
+  testing::TemporaryDirectory dir;
+  testing::WriteFile(dir / "text.txt", text);
+  std::vector<std::string> argv{QUILGEN_PATH, "text.txt"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  testing::ProcessOptions options;
+  options.directory = dir.path();
+  const testing::ProcessResult generated = testing::RunProcess(argv, options);
+  EXPECT_EQ(generated.exitCode, 0) << generated.standardOutput << generated.standardError;
+  const std::string file = testing::ReadFile(dir / "TEXT.com");
+  return std::vector<uint8_t>(file.begin(), file.end());
+}
+
+pcsim::Settings With(std::vector<pcsim::Key> keys, std::string tail, pcsim::Adapter adapter) {
+  pcsim::Settings settings;
+  settings.adapter = adapter;
+  settings.command_tail = std::move(tail);
+  settings.keys = std::move(keys);
+  return settings;
+}
+
+pcsim::RunResult RunViewer(const std::vector<uint8_t>& program, const pcsim::Settings& settings) {
+  pcsim::RunResult result = pcsim::Machine(settings).run(program);
+  EXPECT_NE(result.stop, pcsim::Stop::Fault)
+      << result.fault << " at " << std::hex << result.fault_cs << ":" << result.fault_ip << ": "
+      << result.fault_detail;
+  return result;
+}
+
+std::vector<int> LinesOnRows(const pcsim::Page& page) {
+  std::vector<int> lines;
+  for (int row = 0; row < 24; ++row) {
+    const std::string text = page.row_text(row);
+    lines.push_back(text.starts_with("Line ") ? std::stoi(text.substr(5)) : -1);
+  }
+  return lines;
+}
+
+std::vector<int> Lines(int first, int last) {
+  std::vector<int> lines(24, -1);
+  for (int line = first; line <= last; ++line) lines.at(line - first) = line;
+  return lines;
+}
+
+std::vector<std::vector<int>> PagesAtEachKey(const pcsim::RunResult& result) {
+  std::vector<std::vector<int>> pages;
+  for (const pcsim::Snapshot& snapshot : result.snapshots)
+    if (snapshot.moment == pcsim::Snapshot::Moment::KeyRequest)
+      pages.push_back(LinesOnRows(snapshot.page));
+  return pages;
+}
+
+std::string RowFrom(const pcsim::Page& page, int row, int first) {
+  return page.row_text(row).substr(first);
+}
+
+}  // namespace quillet::viewer_test
