@@ -8,11 +8,15 @@
 namespace quillet::pcsim::cli {
 namespace {
 
-std::string hex(unsigned value, int digits) {
+std::string digits(unsigned value, int count) {
   static constexpr char Digits[] = "0123456789ABCDEF";
-  std::string text(digits, '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[i] = Digits[value & 15];
-  return text + "h";
+  std::string text(count, '0');
+  for (int i = count - 1; i >= 0; --i, value >>= 4) text[i] = Digits[value & 15];
+  return text;
+}
+
+std::string hex(unsigned value, int count) {
+  return digits(value, count) + "h";
 }
 
 std::string attribute_runs(const Page& page, int row) {
@@ -73,8 +77,7 @@ void print_figures(std::ostream& out, const RunResult& result, size_t keys_given
   out << " (" << result.keys_taken << " of " << keys_given << " keys taken)\n";
   if (result.stop == Stop::Fault)
     out << "fault:         " << name_of(result.fault) << ": " << result.fault_detail << " at "
-        << hex(result.fault_cs, 4).substr(0, 4) << ':' << hex(result.fault_ip, 4).substr(0, 4)
-        << '\n';
+        << digits(result.fault_cs, 4) << ':' << digits(result.fault_ip, 4) << '\n';
   const Counters& totals = result.totals;
   out << "instructions:  " << totals.instructions << '\n';
   out << "bus bytes:     " << bus_text(totals.bus) << '\n';

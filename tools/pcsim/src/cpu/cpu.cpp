@@ -2,7 +2,9 @@
 
 #include <x86emu.h>
 
+#include <initializer_list>
 #include <new>
+#include <string>
 
 #include "cpu/instruction_check.hpp"
 #include "hex.hpp"
