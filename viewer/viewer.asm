@@ -28,11 +28,11 @@
 ; The source, in the order it is assembled:
 ;   viewer.asm         this header, Main, the padding, the data block
 ;   startup.inc        StartViewer, ReadOption, ShowLegend, WriteOutput,
-;                      RestoreCursor, HideCursor
-;   screen.inc         PrepareScreen, DetectAdapter, FillScreen, ClearTextArea,
-;                      ClearScreen, WaitForRetrace
-;   keys.inc           ReadKeyCode, HandleKey and the key rules
-;   page_drawing.inc   DrawPageDirect, DrawPageToOutput, FindLine,
+;                      RestoreCursor, HideCursor, SetCursorShape
+;   screen.inc         PrepareScreen, FillScreen, DetectAdapter, ClearTextArea,
+;                      ClearScreen, BlankWindow, WaitForRetrace
+;   keys.inc           the key rules, ReadKeyCode, HandleKey
+;   page_drawing.inc   DrawPageDirect, DrawPageToOutput, FindPage, FindLine,
 ;                      WriteLineCells
 ;   data_block.inc     every field of the state, the three texts
 ;
@@ -96,7 +96,7 @@ Main:
 %include "page_drawing.inc"
 
 CodeEnd:
-CodeBytesUsed   equ     CodeEnd - $$
+CodeBytesUsed   equ     CodeEnd - $$    ; in the listing: the padding's offset
 
 ; Padding to the fixed size of the code area.  "TIMES value ... is negative"
 ; here means the code has outgrown CodeAreaSize.
