@@ -1,0 +1,67 @@
+// One run of DOSBox, headless and bounded in time, on a folder of its own.
+//
+// The runner makes a temporary folder, copies the given files into the folders
+// it mounts as drives (C: always), writes a private configuration and the batch
+// file RUNNER\RUN.BAT, and starts DOSBox with the dummy SDL video and audio
+// drivers and HOME pointed into the folder, so that no display is needed and no
+// user configuration is read or written.  The batch file runs, DOSBox exits, and
+// the runner collects every file the drives hold afterwards.
+//
+// Names in the drives follow DOS's 8.3 rules in capitals ("SUB/IN.TXT").  A name
+// may start with a drive letter ("D:DATA/IN.TXT"); other drives than C: are
+// mounted when a file names them.
+//
+// DOSBox exits with status 0 whatever DOS did, and a program that waits for a key
+// that never comes would run for ever: every run is bounded by timeLimit, after
+// which DOSBox gets SIGTERM (it then still writes its files) and, if it does not
+// end, SIGKILL.
+#pragma once
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillet::dosbox {
+
+// The display adapter of the emulated PC.
+enum class Machine { Vga, Ega, Cga, Hercules };
+
+struct DosFile {
+  std::string bytes;
+  // Read-only on the host: DOS cannot open it for writing.  When the tests run as
+  // root, DOSBox then runs as the unprivileged user 65534.
+  bool readOnly = false;
+};
+
+struct RunRequest {
+  std::map<std::string, DosFile> files;
+  // Helper programs built with the project (HelperProgramNames) to put in C:\RUNNER.
+  std::vector<std::string> helpers;
+  // The lines of C:\RUNNER\RUN.BAT after "@ECHO OFF", without line ends.
+  std::vector<std::string> batchLines;
+  // Further files in C:\RUNNER, for batch files and the like, by name.
+  std::map<std::string, std::string> runnerFiles;
+  Machine machine = Machine::Vga;
+  std::chrono::milliseconds timeLimit{30000};
+};
+
+struct RunResult {
+  bool finishedInTime = false;
+  // Every file in the drives afterwards, named as in RunRequest::files; the
+  // runner's own folder C:\RUNNER is not among them.
+  std::map<std::string, std::string> files;
+  // The files of C:\RUNNER afterwards, by name.
+  std::map<std::string, std::string> runnerFiles;
+  // What DOSBox wrote to standard output and standard error.
+  std::string log;
+};
+
+// The folder of the runner's own files on drive C:, as DOS names it.
+inline const std::string RunnerFolder = "C:\\RUNNER";
+
+RunResult RunDosbox(const RunRequest& request);
+
+// The bytes of a helper program built with the project: "SCREEN.COM".
+std::string HelperProgram(const std::string& name);
+
+}  // namespace quillet::dosbox
