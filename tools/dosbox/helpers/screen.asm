@@ -7,6 +7,7 @@
 ;   SCREEN /C hh     fills the screen with blanks in attribute hh (hexadecimal)
 ;                    and puts the cursor at the top left corner
 ;   SCREEN /M hh     sets BIOS video mode hh (INT 10h function 00h)
+;   SCREEN /P rr cc  puts the cursor of page 0 at row rr, column cc (hexadecimal)
 ;
 ; Exit code 0, or 1 for a command it does not know or a file it cannot write.
 ; It changes nothing on the screen when it dumps it.
@@ -36,6 +37,8 @@ start:
         je clear
         cmp al, 'M'
         je set_mode
+        cmp al, 'P'
+        je set_position
 fail:
         mov ax, 4C01h
         int 21h
@@ -165,7 +168,21 @@ set_mode:
         mov ax, 4C00h
         int 21h
 
+set_position:
+        call read_hex
+        mov [row], al
+        call skip_blanks
+        call read_hex
+        mov dl, al
+        mov dh, [row]
+        mov ah, 2
+        xor bh, bh
+        int 10h
+        mov ax, 4C00h
+        int 21h
+
 command         db 0
+row             db 0
 attribute       db 0
 handle          dw 0
 buffer:
