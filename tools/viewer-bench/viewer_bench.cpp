@@ -110,12 +110,12 @@ int main(int argc, char** argv) {
           << "|---|---:|---:|---|\n"
           << "| Code bytes used (of 886) | | " << codeBytes << " | 700 or fewer |\n"
           << "| Page of 24 lines of 80 characters from line 0, in screen memory | "
-          << Count(page.instructions) << " | " << Count(page.bus.total())
-          << " | 11,520 bus bytes |\n"
+          << Count(page.instructions) << " | " << Count(page.bus.total()) << " | |\n"
           << "| of which the clear of rows 0 to 23 (the same key on an empty text) | "
           << Count(clearOnly.instructions) << " | " << Count(clearOnly.bus.total()) << " | |\n"
           << "| of which the 24 lines (the rest: `FindLine`, `WriteLineCells`, the page loop) | "
-          << Count(lines.instructions) << " | " << Count(lines.bus.total()) << " | |\n"
+          << Count(lines.instructions) << " | " << Count(lines.bus.total())
+          << " | 11,520 bus bytes: twice the 3,840 written and 1,920 read |\n"
           << "| Last page of 31,000 one-character lines (End: 30,976 records stepped) | "
           << Count(lastPage.instructions) << " | " << Count(lastPage.bus.total()) << " | |\n"
           << "| Per record stepped by `FindLine` | "
