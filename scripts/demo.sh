@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds quilgen and turns the bundled sample text into
-# build/demo/SAMPLE.com, a DOS program that shows it.
+# Sets everything up, builds quilgen, turns the bundled sample text into
+# build/demo/SAMPLE.com, a DOS program that shows it, and shows its first page
+# on the emulated PC.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,4 +13,7 @@ mkdir -p build/demo
 cd build/demo
 ../bin/quilgen ../../examples/sample.txt /e
 ls -l SAMPLE.com
-echo "Run SAMPLE.COM under DOS, DOSBox or FreeDOS to read it."
+# Its first page, as the emulated PC shows it.
+../bin/pcsim SAMPLE.com
+echo "Run SAMPLE.COM under DOS, DOSBox or FreeDOS to read it;"
+echo "build/bin/pcsim --keys PgDn,End build/demo/SAMPLE.com previews other pages."
