@@ -145,8 +145,9 @@ TEST(QuilgenCom, TwoAndThreeWords_AsTheHostBuild) {
 }
 
 TEST(QuilgenCom, UsageAndMissingInput_AsTheHostBuild) {
+  // Devices are no files: they fail as a missing file does.
   const std::vector<std::vector<std::string>> wordLists{
-      {}, {"?"}, {"?", "/e"}, {"/?"}, {"MISSING.TXT"}};
+      {}, {"?"}, {"?", "/e"}, {"/?"}, {"MISSING.TXT"}, {"NUL"}, {"con"}, {"AUX.TXT"}};
   std::vector<dosbox::ProgramStep> steps;
   for (const auto& words : wordLists) steps.push_back(QuilgenStep(words));
   const dosbox::ProgramRuns dos = dosbox::RunPrograms(QuilgenRequest(), steps);

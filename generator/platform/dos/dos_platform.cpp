@@ -32,6 +32,22 @@ void CutName(const char* name, TextBuffer<MaxDosNameLength>& cut) {
   }
 }
 
+DosError Close(FileHandle handle) {
+  Registers r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  return FileCall(r);
+}
+
+// A device (CON, NUL, AUX ...) rather than a file: DOS 44h, function 00h, sets bit
+// 7 of the device information for one.
+bool IsDevice(FileHandle handle) {
+  Registers r;
+  r.ax = 0x4400;
+  r.bx = handle;
+  return FileCall(r) == dos_error::None && (r.dx & 0x80) != 0;
+}
+
 bool KeyWaiting() {
   bool none;
   uint16_t ax = 0x0100;
@@ -65,6 +81,10 @@ DosError DosPlatform::open(const char* name, OpenAccess access, FileHandle& hand
   r.ax = HighLow(0x3D, static_cast<uint8_t>(access));
   r.dx = Offset(cut.chars);
   if (const DosError error = FileCall(r)) return error;
+  if (IsDevice(r.ax)) {
+    Close(r.ax);
+    return dos_error::FileNotFound;
+  }
   handle = r.ax;
   remember(handle, cut);
   return dos_error::None;
@@ -120,10 +140,7 @@ DosError DosPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
 
 DosError DosPlatform::close(FileHandle handle) {
   if (NamedHandle* named = find(handle)) named->used = false;
-  Registers r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  return FileCall(r);
+  return Close(handle);
 }
 
 bool DosPlatform::isSameFile(FileHandle handle, const char* name) {

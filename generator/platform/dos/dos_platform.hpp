@@ -2,7 +2,9 @@
 //
 // - Files go through DOS functions 3Dh, 3Ch, 3Fh, 40h, 42h and 3Eh, one call per
 //   operation of the core, with nothing buffered below it.  A name handed to DOS
-//   is cut to its first 79 characters.
+//   is cut to its first 79 characters.  Only files open: a device (CON, NUL ...)
+//   fails as a missing file, as on the host; read as a text, a device would wait
+//   for the keyboard or, in DOSBox, never end.
 // - A critical error never shows DOS's prompt: the handler answers "fail", and
 //   the failed call reports 150 plus the critical-error code.
 // - Messages go straight into screen memory (ScreenConsole); only the run-time
