@@ -89,7 +89,7 @@ TEST(DosboxRunner, HungProgram_EndsAtTheTimeLimit_FilesStillCollected) {
   RunRequest request;
   request.files["HANG.COM"].bytes = Hang;
   request.batchLines = {"ECHO before>BEFORE.TXT"};
-  request.timeLimit = std::chrono::seconds(4);
+  request.timeLimit = std::chrono::seconds(6);  // room for a slow start on a busy machine
   const ProgramRun run = RunProgram(request, Step("C:\\HANG.COM"));
   EXPECT_FALSE(run.run.finishedInTime);
   EXPECT_EQ(run.run.files.at("BEFORE.TXT"), "before\r\n");
