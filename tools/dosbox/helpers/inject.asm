@@ -18,8 +18,6 @@
 cpu 8086
 org 100h
 
-TAIL            equ 81h
-
         jmp install
 
 ; --- The resident part.
@@ -135,60 +133,4 @@ fail:
         mov ax, 4C01h
         int 21h
 
-skip_blanks:
-        cmp byte [si], ' '
-        jne .done
-        inc si
-        jmp skip_blanks
-.done:
-        ret
-
-; AL: the hexadecimal number at SI
-read_hex:
-        xor bl, bl
-.digit:
-        mov al, [si]
-        cmp al, '0'
-        jb .done
-        cmp al, '9'
-        jbe .decimal
-        and al, 0DFh
-        cmp al, 'A'
-        jb .done
-        cmp al, 'F'
-        ja .done
-        sub al, 'A' - 10
-        jmp .add
-.decimal:
-        sub al, '0'
-.add:
-        mov cl, 4
-        shl bl, cl
-        or bl, al
-        inc si
-        jmp .digit
-.done:
-        mov al, bl
-        ret
-
-; AX: the decimal number at SI
-read_decimal:
-        xor bx, bx
-.digit:
-        mov al, [si]
-        cmp al, '0'
-        jb .done
-        cmp al, '9'
-        ja .done
-        sub al, '0'
-        xor ah, ah
-        push ax
-        mov ax, 10
-        mul bx
-        pop bx
-        add bx, ax
-        inc si
-        jmp .digit
-.done:
-        mov ax, bx
-        ret
+%include "helper_routines.inc"

@@ -8,28 +8,14 @@
 cpu 8086
 org 100h
 
-TAIL            equ 81h
 LOW_BYTES       equ 1280
 
 start:
         cld
         mov si, TAIL
-.blanks:
-        cmp byte [si], ' '
-        jne .name
-        inc si
-        jmp .blanks
-.name:
-        mov dx, si
-.name_end:
-        cmp byte [si], ' '
-        jbe .named
-        inc si
-        jmp .name_end
-.named:
-        mov byte [si], 0
-        cmp si, dx
-        je fail
+        call skip_blanks
+        call cut_name
+        jc fail
 
         ; Copy first, so that the file operations do not stand in the picture.
         push ds
@@ -42,25 +28,16 @@ start:
         sti
         pop ds
 
-        mov ah, 3Ch
-        xor cx, cx
-        int 21h
-        jc fail
-        mov bx, ax
-        mov ah, 40h
+        mov si, buffer
         mov cx, LOW_BYTES
-        mov dx, buffer
-        int 21h
-        jc fail
-        cmp ax, cx
-        jne fail
-        mov ah, 3Eh
-        int 21h
+        call write_file
         jc fail
         mov ax, 4C00h
         int 21h
 fail:
         mov ax, 4C01h
         int 21h
+
+%include "helper_routines.inc"
 
 buffer:

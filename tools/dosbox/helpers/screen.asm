@@ -15,8 +15,6 @@
 cpu 8086
 org 100h
 
-TAIL_LENGTH     equ 80h
-TAIL            equ 81h
 SCREEN_BYTES    equ 4000
 
 start:
@@ -43,43 +41,6 @@ fail:
         mov ax, 4C01h
         int 21h
 
-; SI: past the blanks of the command tail
-skip_blanks:
-        cmp byte [si], ' '
-        jne .done
-        inc si
-        jmp skip_blanks
-.done:
-        ret
-
-; AL: the hexadecimal number at SI, up to the first blank or CR
-read_hex:
-        xor bl, bl
-.digit:
-        mov al, [si]
-        cmp al, '0'
-        jb .done
-        cmp al, '9'
-        jbe .decimal
-        and al, 0xDF
-        cmp al, 'A'
-        jb .done
-        cmp al, 'F'
-        ja .done
-        sub al, 'A' - 10
-        jmp .add
-.decimal:
-        sub al, '0'
-.add:
-        mov cl, 4
-        shl bl, cl
-        or bl, al
-        inc si
-        jmp .digit
-.done:
-        mov al, bl
-        ret
-
 ; ES: the text screen memory of the current mode
 screen_segment:
         mov ax, 0B800h
@@ -95,21 +56,8 @@ screen_segment:
         ret
 
 dump:
-        ; The name ends at the first blank or CR.
-        mov dx, si
-.name:
-        cmp byte [si], ' '
-        jbe .named
-        inc si
-        jmp .name
-.named:
-        mov byte [si], 0
-        mov ah, 3Ch
-        xor cx, cx
-        int 21h
+        call cut_name
         jc fail
-        mov [handle], ax
-
         ; Copy screen memory, the cursor and the mode behind this program's code.
         call screen_segment
         push ds
@@ -122,6 +70,7 @@ dump:
         rep movsw
         push es
         pop ds
+        push dx
         mov ah, 3
         xor bh, bh
         int 10h
@@ -130,17 +79,11 @@ dump:
         mov ah, 0Fh
         int 10h
         mov [di + 2], al                ; mode
+        pop dx
 
-        mov ah, 40h
-        mov bx, [handle]
+        mov si, buffer
         mov cx, SCREEN_BYTES + 3
-        mov dx, buffer
-        int 21h
-        jc fail
-        cmp ax, cx
-        jne fail
-        mov ah, 3Eh
-        int 21h
+        call write_file
         jc fail
         mov ax, 4C00h
         int 21h
@@ -181,8 +124,9 @@ set_position:
         mov ax, 4C00h
         int 21h
 
+%include "helper_routines.inc"
+
 command         db 0
 row             db 0
 attribute       db 0
-handle          dw 0
 buffer:
