@@ -1,0 +1,191 @@
+// The paging keys in DOSBox: which lines each key brings, in screen memory, on
+// the console and in a redirected standard output, and pause-only mode.
+#include <gtest/gtest.h>
+
+#include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_texts.hpp"
+#include "tests/viewer/viewer_run.hpp"
+
+namespace quillet::dosbox_viewer_test {
+namespace {
+
+using pcsim::Key;
+using viewer_test::Lines;
+using viewer_test::NumberedLines;
+namespace keys = pcsim::keys;
+
+// The worked example: a text of 100 lines and thirteen keys, then Esc.
+const std::vector<Key> WorkedExampleKeys{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn,
+                                         keys::PgUp, keys::PgUp, keys::Up,   keys::Down, keys::Home,
+                                         keys::End,  keys::Down, keys::Down, keys::Esc};
+const std::vector<std::vector<int>> WorkedExamplePages{
+    Lines(0, 23),  Lines(24, 47), Lines(48, 71), Lines(72, 95), Lines(96, 99),
+    Lines(76, 99), Lines(52, 75), Lines(28, 51), Lines(27, 50), Lines(28, 51),
+    Lines(0, 23),  Lines(76, 99), Lines(77, 99), Lines(77, 99)};
+
+// The lines of the pages as the standard-output page writes them.
+std::string PagesText(const std::vector<std::vector<int>>& pages) {
+  std::string text;
+  for (const std::vector<int>& page : pages) {
+    for (int line : page) {
+      if (line >= 0) text += "Line " + std::to_string(line) + "\r\n";
+    }
+  }
+  return text;
+}
+
+void ExpectBlankScreen(const Screen& screen, uint8_t attribute) {
+  for (int row = 0; row < pcsim::ScreenRows; ++row) {
+    for (int column = 0; column < pcsim::ScreenColumns; ++column) {
+      ASSERT_EQ(screen.page.cell(row, column), (pcsim::Cell{' ', attribute}))
+          << "row " << row << ", column " << column;
+    }
+  }
+}
+
+TEST(WorkedExample, InScreenMemoryOnTheConsoleAndInAFile) {
+  const std::vector<Key>& keys = WorkedExampleKeys;
+  const std::string text = NumberedLines(100);
+  const std::vector<CaseRuns> runs = RunOnBoth(
+      dosbox::Machine::Vga, {
+                                {"screen memory", text, {}, "", keys, Output::Screen},
+                                {"/s on the console", text, {}, " /s", keys, Output::Screen},
+                                {"/s into a file", text, {}, " /s", keys, Output::File},
+                            });
+  for (const CaseRuns& run : runs) {
+    EXPECT_EQ(run.dosbox.exitCode, 0);
+    ASSERT_EQ(run.dosbox.screens.size(), WorkedExamplePages.size() + 1);
+    ExpectBlankScreen(run.dosbox.screens.back(), 0x1F);
+    EXPECT_EQ(run.dosbox.screens.back().shape, (pcsim::CursorShape{6, 7}));
+  }
+
+  const Outcome& screenMemory = runs[0].dosbox;
+  EXPECT_EQ(PagesAtKeyRequests(screenMemory), WorkedExamplePages);
+  EXPECT_EQ(screenMemory.screens[0].page.row_text(24), StatusLine + " ");
+  EXPECT_EQ(screenMemory.screens[0].page.cell(0, 0), (pcsim::Cell{'L', 0x1F}));
+  EXPECT_EQ(screenMemory.screens[0].shape, (pcsim::CursorShape{0x20, 0x00}));
+  EXPECT_EQ(screenMemory.border, 1);
+
+  EXPECT_EQ(PagesAtKeyRequests(runs[1].dosbox), WorkedExamplePages);
+  EXPECT_EQ(runs[1].dosbox.screens[0].page.row_text(24), StatusLine + " ");
+
+  EXPECT_EQ(runs[2].dosbox.standardOutput, StatusLine + PagesText(WorkedExamplePages));
+}
+
+// Keys outside the table, the letters that share the codes of the paging keys,
+// Esc as the first key, and texts of no line, a few lines, one page and a page
+// and a bit.
+TEST(Keys, OutsideTheTableLettersEscFirstAndShortTexts) {
+  const std::vector<Key> outside{keys::Left,
+                                 keys::Right,
+                                 Key::scan(0x3B),  // F1
+                                 keys::Ins,
+                                 keys::Del,
+                                 Key::scan(0x76),  // Ctrl-PgDn
+                                 Key::scan(0x77),  // Ctrl-Home
+                                 Key::character('q'),
+                                 Key::character('g'),
+                                 keys::Enter,
+                                 Key::character(0x03),  // Ctrl-C
+                                 Key::character(' '),
+                                 keys::PgDn,
+                                 keys::Esc};
+  const std::vector<Key> letters{
+      Key::character('Q'), Key::character('Q'), Key::character('I'), Key::character('H'),
+      Key::character('P'), Key::character('G'), Key::character('O'), keys::Esc};
+  const std::vector<Key> paging{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgUp, keys::Up,
+                                keys::Down, keys::Home, keys::End,  keys::Down, keys::Esc};
+  const std::vector<CaseRuns> runs =
+      RunOnBoth(dosbox::Machine::Vga,
+                {
+                    {"keys outside the table", NumberedLines(100), {}, "", outside, Output::Screen},
+                    {"upper-case letters", NumberedLines(100), {}, "", letters, Output::Screen},
+                    {"Esc first", NumberedLines(100), {}, "", {keys::Esc}, Output::Screen},
+                    {"Esc first, /s", NumberedLines(100), {}, " /s", {keys::Esc}, Output::File},
+                    {"30 lines", NumberedLines(30), {}, "", paging, Output::Screen},
+                    {"24 lines", NumberedLines(24), {}, "", paging, Output::Screen},
+                    {"5 lines", NumberedLines(5), {}, "", paging, Output::Screen},
+                    {"5 lines, /s", NumberedLines(5), {}, " /s", paging, Output::File},
+                    {"no line", "", {}, "", paging, Output::Screen},
+                    {"no line, /s", "", {}, " /s", paging, Output::File},
+                });
+  ASSERT_EQ(runs.size(), 10u);
+  for (const CaseRuns& run : runs) EXPECT_EQ(run.dosbox.exitCode, 0);
+
+  std::vector<std::vector<int>> unmoved(outside.size() - 1, Lines(0, 23));
+  unmoved.push_back(Lines(24, 47));
+  EXPECT_EQ(PagesAtKeyRequests(runs[0].dosbox), unmoved);
+  EXPECT_EQ(
+      PagesAtKeyRequests(runs[1].dosbox),
+      (std::vector<std::vector<int>>{Lines(0, 23), Lines(24, 47), Lines(48, 71), Lines(24, 47),
+                                     Lines(23, 46), Lines(24, 47), Lines(0, 23), Lines(76, 99)}));
+  // Esc on the first page: one key request, and the screen blank in ColorByte.
+  ASSERT_EQ(runs[2].dosbox.screens.size(), 2u);
+  ExpectBlankScreen(runs[2].dosbox.screens[1], 0x1F);
+  EXPECT_EQ(runs[3].dosbox.standardOutput, StatusLine + PagesText({Lines(0, 23)}));
+
+  EXPECT_EQ(PagesAtKeyRequests(runs[4].dosbox),
+            (std::vector<std::vector<int>>{Lines(0, 23), Lines(24, 29), Lines(6, 29), Lines(6, 29),
+                                           Lines(0, 23), Lines(0, 23), Lines(1, 24), Lines(0, 23),
+                                           Lines(6, 29), Lines(7, 29)}));
+  EXPECT_EQ(PagesAtKeyRequests(runs[5].dosbox),
+            (std::vector<std::vector<int>>{Lines(0, 23), Lines(0, 23), Lines(0, 23), Lines(0, 23),
+                                           Lines(0, 23), Lines(0, 23), Lines(1, 23), Lines(0, 23),
+                                           Lines(0, 23), Lines(1, 23)}));
+  const std::vector<std::vector<int>> fiveLines(paging.size(), Lines(0, 4));
+  EXPECT_EQ(PagesAtKeyRequests(runs[6].dosbox), fiveLines);
+  EXPECT_EQ(runs[7].dosbox.standardOutput, StatusLine + PagesText(fiveLines));
+  // No line: the text area stays empty, the legend stays.
+  for (const Screen& screen : runs[8].dosbox.screens) {
+    if (screen.moment != pcsim::Snapshot::Moment::KeyRequest) continue;
+    EXPECT_EQ(viewer_test::LinesOnRows(screen.page), Lines(0, -1));
+    EXPECT_EQ(screen.page.row_text(24), StatusLine + " ");
+  }
+  EXPECT_EQ(runs[9].dosbox.standardOutput, StatusLine);
+}
+
+// Pause-only mode: every key but Esc pages on, and at the end shows the last 24
+// lines again; the prompt stands where the cursor stood.
+TEST(PauseOnly, PagesOnWithAnyKeyAndShowsThePromptWhereTheCursorStood) {
+  const std::vector<Key> anyKeys{Key::character(' '), Key::character('a'), keys::PgUp, keys::Home,
+                                 keys::Enter,         Key::character('x'), keys::Esc};
+  const std::string text = NumberedLines(100);
+  const std::vector<CaseRuns> runs = RunOnBoth(
+      dosbox::Machine::Vga,
+      {
+          {"/p into a file", text, {}, " /p", anyKeys, Output::File},
+          {"/p on the console, from row 24",
+           text,
+           {},
+           " /p",
+           anyKeys,
+           Output::Screen,
+           Start::Launcher,
+           24},
+          {"/p on the console, from row 5",
+           text,
+           {},
+           " /p",
+           anyKeys,
+           Output::Screen,
+           Start::Launcher,
+           5},
+          {"/p, Esc first", text, {}, " /p", {keys::Esc}, Output::Screen, Start::Launcher, 24},
+      });
+  ASSERT_EQ(runs.size(), 4u);
+  for (const CaseRuns& run : runs) EXPECT_EQ(run.dosbox.exitCode, 0);
+  const std::vector<std::vector<int>> pages{Lines(0, 23),  Lines(24, 47), Lines(48, 71),
+                                            Lines(72, 95), Lines(96, 99), Lines(76, 99),
+                                            Lines(76, 99)};
+  EXPECT_EQ(runs[0].dosbox.standardOutput, PausePrompt + PagesText(pages));
+  EXPECT_EQ(PagesAtKeyRequests(runs[1].dosbox), pages);
+  EXPECT_EQ(runs[1].dosbox.screens[0].page.row_text(24).substr(0, PausePrompt.size()), PausePrompt);
+  // Started higher up, the prompt lies in the text area, and the page clears it.
+  EXPECT_EQ(PagesAtKeyRequests(runs[2].dosbox), pages);
+  EXPECT_EQ(runs[2].dosbox.screens[0].page.row_text(24), std::string(80, ' '));
+  ASSERT_EQ(runs[3].dosbox.screens.size(), 2u);
+  ExpectBlankScreen(runs[3].dosbox.screens[1], 0x1F);
+}
+
+}  // namespace
+}  // namespace quillet::dosbox_viewer_test
