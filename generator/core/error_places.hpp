@@ -46,6 +46,10 @@ enum class Place : uint32_t {
   ReadLineInLineLoop = 0x0003'0002,
   AtEndOfTextInSizePass = 0x0003'0003,
   ReadLineInSizePass = 0x0003'0004,
+
+  // 0004: the DOS program's own start-up and faults.
+  ShortOfMemory = 0x0004'0001,  // written by the start-up code, before any of this runs
+  DivideError = 0x0004'0002,
 };
 
 }  // namespace quillet

@@ -25,7 +25,12 @@ void ExpandName(Platform& platform, PathSyntax syntax, TextView name, FullPath& 
     path.append(drive);
     path.append(':');
   }
-  if (rest == name.length || name.chars[rest] != syntax.separator) {
+  // DOS takes "/" for "\\" in a name: written as "\\", so that it separates
+  // components here as it does when DOS opens the file.
+  const auto separated = [syntax](char c) {
+    return c == syntax.alternateSeparator ? syntax.separator : c;
+  };
+  if (rest == name.length || separated(name.chars[rest]) != syntax.separator) {
     path.append(syntax.separator);
     char directory[MaxDirectoryLength + 1];
     if (platform.currentDirectory(drive, directory, sizeof directory) == dos_error::None) {
@@ -35,7 +40,7 @@ void ExpandName(Platform& platform, PathSyntax syntax, TextView name, FullPath& 
       if (length != 0) path.append(syntax.separator);
     }
   }
-  path.append(TextView(name.chars + rest, name.length - rest));
+  for (uint16_t i = rest; i < name.length; ++i) path.append(separated(name.chars[i]));
 }
 
 // Step 1, continued: capitals, and "." and ".." resolved, left to right.

@@ -6,6 +6,7 @@
 //
 // Implementations:
 //   generator/platform/posix/   the host program, quilgen
+//   generator/platform/dos/     the DOS program, QUILGEN.COM
 //   tests/support/              an in-memory platform that can fail any operation
 #pragma once
 #include <stddef.h>
@@ -22,8 +23,9 @@ enum class OpenAccess : uint8_t { Read = 0, ReadWrite = 2 };
 
 // How file names are built on this platform; used only to derive OutputName.
 struct PathSyntax {
-  char separator;     // '\\' on DOS, '/' on POSIX
-  bool driveLetters;  // names may start with "X:"
+  char separator;           // '\\' on DOS, '/' on POSIX
+  bool driveLetters;        // names may start with "X:"
+  char alternateSeparator;  // a second separator the system takes: '/' on DOS
 };
 
 class Platform {

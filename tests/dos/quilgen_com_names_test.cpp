@@ -40,6 +40,8 @@ TEST(QuilgenComNames, OutputLandsInTheCurrentDirectory_NamedAfterTheNamePart) {
       {{"D:\\TEXT\\LETTER.TXT"}, "C:\\WORK", {}, "WORK/LETTER.COM", "letter\r\n"},
       {{"d:memo.txt"}, "C:\\", {"CD D:\\TEXT"}, "MEMO.COM", "memo\r\n"},
       {{"sub\\keep.txt"}, "C:\\WORK", {}, "WORK/KEEP.COM", "keep\r\n"},
+      // DOS takes "/" for "\\": the output still lands in the current directory.
+      {{"data/other.txt"}, "C:\\", {}, "OTHER.COM", "other\r\n"},
       // DOS keeps 8 characters of a name part, and so does the output name.
       {{"VERYLONGNAME.TXT"}, "C:\\", {}, "VERYLONG.COM", "long\r\n"},
       {{cut}, "C:\\", {}, "IN7.COM", "seventy-nine\r\n"},

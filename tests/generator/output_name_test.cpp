@@ -33,18 +33,21 @@ TEST_P(DosOutputName, IsTheNamePartInCapitalsWithCom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DosOutputName,
-    ::testing::Values(NameCase{"readme.txt", "README.com"},
-                      NameCase{"docs\\readme.txt", "README.com"},
-                      NameCase{"a:\\text\\ReadMe", "README.com"},
-                      NameCase{"a:ReadMe.1st", "README.com"},
-                      NameCase{"verylongname.txt", "VERYLONG.com"}, NameCase{"a.b.c", "A.com"},
-                      NameCase{"..\\up.txt", "UP.com"}, NameCase{".\\here.txt", "HERE.com"},
-                      NameCase{"sub\\..\\.\\x.doc", "X.com"},
-                      // ".." climbs into the current directory's components ...
-                      NameCase{"..", "DOCS.com"}, NameCase{".", "TEXT.com"},
-                      // ... but never past the root of the drive.
-                      NameCase{"\\..\\..\\root.txt", "ROOT.com"}, NameCase{"a:..", ".com"},
-                      NameCase{"\\", ".com"}, NameCase{"\xE4qu\xE9.txt", "\xE4QU\xE9.com"}));
+    ::testing::Values(
+        NameCase{"readme.txt", "README.com"}, NameCase{"docs\\readme.txt", "README.com"},
+        NameCase{"a:\\text\\ReadMe", "README.com"}, NameCase{"a:ReadMe.1st", "README.com"},
+        NameCase{"verylongname.txt", "VERYLONG.com"}, NameCase{"a.b.c", "A.com"},
+        NameCase{"..\\up.txt", "UP.com"}, NameCase{".\\here.txt", "HERE.com"},
+        NameCase{"sub\\..\\.\\x.doc", "X.com"},
+        // ".." climbs into the current directory's components ...
+        NameCase{"..", "DOCS.com"}, NameCase{".", "TEXT.com"},
+        // ... but never past the root of the drive.
+        NameCase{"\\..\\..\\root.txt", "ROOT.com"}, NameCase{"a:..", ".com"},
+        NameCase{"\\", ".com"}, NameCase{"\xE4qu\xE9.txt", "\xE4QU\xE9.com"},
+        // DOS takes "/" as a separator too: the name stays in the
+        // current directory, whole.
+        NameCase{"data/readme.txt", "README.com"}, NameCase{"a:/text/../ReadMe", "README.com"},
+        NameCase{"/top.txt", "TOP.com"}));
 
 TEST(DosOutputName, CurrentDirectoryFails_OnlyTheSeparatorIsAdded) {
   MemoryPlatform platform;

@@ -131,7 +131,7 @@ bool MemoryPlatform::isSameFile(FileHandle handle, const char* name) {
 }
 
 PathSyntax MemoryPlatform::pathSyntax() {
-  return dosNames_ ? PathSyntax{'\\', true} : PathSyntax{'/', false};
+  return dosNames_ ? PathSyntax{'\\', true, '/'} : PathSyntax{'/', false, '/'};
 }
 
 DosError MemoryPlatform::currentDirectory(char drive, char* buffer, size_t capacity) {

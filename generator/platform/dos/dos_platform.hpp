@@ -44,7 +44,7 @@ class DosPlatform final : public Platform {
   DosError close(FileHandle handle) override;
   bool isSameFile(FileHandle handle, const char* name) override;
 
-  PathSyntax pathSyntax() override { return PathSyntax{'\\', true}; }
+  PathSyntax pathSyntax() override { return PathSyntax{'\\', true, '/'}; }
   char currentDrive() override;
   DosError currentDirectory(char drive, char* buffer, size_t capacity) override;
 

@@ -17,7 +17,6 @@ constexpr uint16_t TailOffset = 0x81;
 // A divide error has no operation of the Generator to name: it is reported as run-
 // time error 200 at this place of the DOS program's own.
 constexpr DosError DivideErrorNumber = 200;
-constexpr Place DivideErrorPlace = static_cast<Place>(0x0004'0002);
 constexpr uint8_t ControlCExitCode = 255;
 
 DosPlatform platform;
@@ -53,6 +52,6 @@ extern "C" [[noreturn]] void quillet_on_control_c() {
 
 extern "C" [[noreturn]] void quillet_on_divide_error() {
   quillet::Session session(platform);
-  session.stopWithRunError(quillet::dos::DivideErrorNumber, quillet::dos::DivideErrorPlace);
+  session.stopWithRunError(quillet::dos::DivideErrorNumber, quillet::Place::DivideError);
   platform.endProgram(session.exitCode());
 }

@@ -6,7 +6,7 @@
 ; - the processor must be a 386 or later: the compiler's code uses 32-bit
 ;   registers and addressing.  An older one gets a line and exit code 1;
 ; - the memory DOS gave the program must hold the image, .bss and the stack.
-;   Less gets "Runtime error 008 at 0004:0001." and exit code 8;
+;   Less gets "Runtime error 008 at 0004:0001." (Place::ShortOfMemory) and exit code 8;
 ; - the direction flag is cleared and ESP loaded whole: the compiler addresses
 ;   locals through all 32 bits of ESP, whose upper half DOS leaves undefined;
 ; - .bss is zeroed (DOS leaves whatever was in that memory) and the constructors

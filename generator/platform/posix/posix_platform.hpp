@@ -35,7 +35,7 @@ class PosixPlatform final : public Platform {
   DosError close(FileHandle handle) override;
   bool isSameFile(FileHandle handle, const char* name) override;
 
-  PathSyntax pathSyntax() override { return PathSyntax{'/', false}; }
+  PathSyntax pathSyntax() override { return PathSyntax{'/', false, '/'}; }
   char currentDrive() override { return 0; }
   DosError currentDirectory(char drive, char* buffer, size_t capacity) override;
 
