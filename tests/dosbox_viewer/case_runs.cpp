@@ -223,7 +223,7 @@ std::string FirstDifference(const std::string& dosbox, const std::string& emulat
   return message.str();
 }
 
-void ExpectAgreement(const Outcome& dosbox, const Outcome& emulated) {
+void ExpectAgreement(const Outcome& dosbox, const Outcome& emulated, bool compareCells) {
   EXPECT_EQ(dosbox.exitCode, emulated.exitCode) << "exit code: DOSBox, then the emulated PC";
   EXPECT_TRUE(dosbox.standardOutput == emulated.standardOutput)
       << FirstDifference(dosbox.standardOutput, emulated.standardOutput);
@@ -235,7 +235,9 @@ void ExpectAgreement(const Outcome& dosbox, const Outcome& emulated) {
     const Screen& e = emulated.screens[i];
     SCOPED_TRACE("screen " + std::to_string(i) + ", at " + MomentName(e.moment));
     EXPECT_EQ(d.moment, e.moment);
-    EXPECT_TRUE(d.page.bytes == e.page.bytes) << Differences(d.page, e.page);
+    if (compareCells) {
+      EXPECT_TRUE(d.page.bytes == e.page.bytes) << Differences(d.page, e.page);
+    }
     EXPECT_EQ(d.cursor, e.cursor) << "cursor (row, column): DOSBox " << int{d.cursor.row} << ","
                                   << int{d.cursor.column} << ", emulated " << int{e.cursor.row}
                                   << "," << int{e.cursor.column};
@@ -283,31 +285,43 @@ std::string KeyBytes(const std::vector<pcsim::Key>& keys) {
   return bytes;
 }
 
+std::vector<CellDifference> CellDifferences(const pcsim::Page& dosbox,
+                                            const pcsim::Page& emulated) {
+  std::vector<CellDifference> differences;
+  for (int row = 0; row < pcsim::ScreenRows; ++row) {
+    for (int column = 0; column < pcsim::ScreenColumns; ++column) {
+      const pcsim::Cell d = dosbox.cell(row, column);
+      const pcsim::Cell e = emulated.cell(row, column);
+      if (d != e) differences.push_back({row, column, d, e});
+    }
+  }
+  return differences;
+}
+
 std::string Differences(const pcsim::Page& dosbox, const pcsim::Page& emulated) {
   constexpr int MostRowsShown = 6;
+  constexpr int MostCellsShown = 6;
+  const std::vector<CellDifference> differences = CellDifferences(dosbox, emulated);
   std::ostringstream text;
   int rowsShown = 0;
-  for (int row = 0; row < pcsim::ScreenRows; ++row) {
-    std::vector<int> columns;
-    for (int column = 0; column < pcsim::ScreenColumns; ++column) {
-      if (dosbox.cell(row, column) != emulated.cell(row, column)) columns.push_back(column);
-    }
-    if (columns.empty()) continue;
+  for (auto at = differences.begin(); at != differences.end();) {
+    const int row = at->row;
     if (++rowsShown > MostRowsShown) {
       text << "and further rows\n";
       break;
     }
     text << "row " << row << ":\n  DOSBox   |" << Printable(dosbox.row_text(row)) << "|\n"
          << "  emulated |" << Printable(emulated.row_text(row)) << "|\n ";
-    for (size_t i = 0; i < columns.size() && i < 6; ++i) {
-      const pcsim::Cell d = dosbox.cell(row, columns[i]);
-      const pcsim::Cell e = emulated.cell(row, columns[i]);
+    int cellsShown = 0;
+    for (; at != differences.end() && at->row == row; ++at) {
+      if (++cellsShown > MostCellsShown) continue;
       char cell[64];
-      snprintf(cell, sizeof cell, " column %d %02X/%02X against %02X/%02X;", columns[i],
-               d.character, d.attribute, e.character, e.attribute);
+      snprintf(cell, sizeof cell, " column %d %02X/%02X against %02X/%02X;", at->column,
+               at->dosbox.character, at->dosbox.attribute, at->emulated.character,
+               at->emulated.attribute);
       text << cell;
     }
-    text << (columns.size() > 6 ? " ...\n" : "\n");
+    text << (cellsShown > MostCellsShown ? " ...\n" : "\n");
   }
   return text.str();
 }
@@ -372,7 +386,7 @@ std::vector<CaseRuns> RunOnBoth(dosbox::Machine machine, const std::vector<Viewe
     // A border the Viewer did not set is the one the screen had at the start,
     // which only DOSBox knows.
     if (!emulated.border) emulated.border = dosbox.startBorder;
-    ExpectAgreement(dosbox.outcome, emulated);
+    ExpectAgreement(dosbox.outcome, emulated, c.dosboxDeparture.empty());
     results.push_back(CaseRuns{std::move(dosbox.outcome), std::move(emulated)});
   }
   return results;

@@ -43,6 +43,10 @@ struct ViewerCase {
   // The screen is blank in 07h with the cursor at column 0 of this row when
   // the Viewer starts (through the launcher; at the prompt it is row 0).
   int cursorRow = 0;
+  // How DOSBox is known to show this case's screens otherwise than a real PC
+  // would; then the screens' cells are not held against each other, and the
+  // test checks that the difference is that one and no other.
+  std::string dosboxDeparture{};
 };
 
 // A screen as the Viewer left it when it asked for a key or ended.
@@ -83,6 +87,16 @@ pcsim::Adapter AdapterFor(dosbox::Machine machine);
 
 // The key presses as the bytes that function 07h hands out for them.
 std::string KeyBytes(const std::vector<pcsim::Key>& keys);
+
+struct CellDifference {
+  int row = 0;
+  int column = 0;
+  pcsim::Cell dosbox;
+  pcsim::Cell emulated;
+};
+
+// Every cell in which the two pages differ, row by row.
+std::vector<CellDifference> CellDifferences(const pcsim::Page& dosbox, const pcsim::Page& emulated);
 
 // A screen's rows and columns, for failure messages: differing rows of both
 // sides, characters as printable ASCII and attributes in hexadecimal.

@@ -1,0 +1,112 @@
+// Where DOSBox itself shows a generated file otherwise than a PC with DOS would.
+// Each test pins the departure down, so that the other tests can keep clear of
+// it and a DOSBox that changes is noticed.  The emulated PC follows the PC.
+#include <gtest/gtest.h>
+
+#include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_texts.hpp"
+#include "tests/viewer/viewer_run.hpp"
+#include "tools/dosbox/program_runs.hpp"
+
+namespace quillet::dosbox_viewer_test {
+namespace {
+
+namespace keys = pcsim::keys;
+using viewer_test::NumberedLines;
+
+// Every cell in which the screens of the two sides differ.
+std::vector<CellDifference> AllDifferences(const CaseRuns& run) {
+  std::vector<CellDifference> all;
+  EXPECT_EQ(run.dosbox.screens.size(), run.emulated.screens.size());
+  for (size_t i = 0; i < run.dosbox.screens.size() && i < run.emulated.screens.size(); ++i) {
+    const std::vector<CellDifference> differences =
+        CellDifferences(run.dosbox.screens[i].page, run.emulated.screens[i].page);
+    all.insert(all.end(), differences.begin(), differences.end());
+  }
+  return all;
+}
+
+// One case of /s on the console, known to depart, run in a DOSBox start of its
+// own.
+CaseRuns RunOnTheConsole(const std::string& departure, const std::string& text,
+                         const std::vector<std::string>& words, std::vector<pcsim::Key> keys) {
+  ViewerCase c{departure, text, words, " /s", std::move(keys), Output::Screen};
+  c.dosboxDeparture = departure;
+  return RunOnBoth(dosbox::Machine::Vga, {c}).at(0);
+}
+
+// When the console scrolls, a PC's BIOS blanks the new bottom row in the
+// attribute of the cell under the cursor; DOSBox always takes 07h.  On a colour
+// screen with /s, a line that runs past row 24 therefore leaves rows in 07h
+// where a PC keeps ColorByte.
+TEST(DosboxDeparts, ConsoleScrollBlanksTheNewRowIn07h) {
+  std::string text;
+  for (int line = 0; line < 23; ++line) text += "line " + std::to_string(line) + "\r\n";
+  text += std::string(170, 'y') + "\r\nlast\r\n";
+  const CaseRuns run =
+      RunOnTheConsole("the scroll's new row in 07h", text, {"/e"}, {keys::PgDn, keys::Esc});
+  const std::vector<CellDifference> differences = AllDifferences(run);
+  EXPECT_FALSE(differences.empty()) << "DOSBox now scrolls as a PC does";
+  for (const CellDifference& d : differences) {
+    EXPECT_EQ(d.dosbox.character, d.emulated.character) << "row " << d.row << ", " << d.column;
+    EXPECT_EQ(d.dosbox.attribute, 0x07) << "row " << d.row << ", " << d.column;
+    EXPECT_EQ(d.emulated.attribute, 0x1F) << "row " << d.row << ", " << d.column;
+  }
+  // The first page's 170 characters end on row 24, scrolled in: the 10 of them
+  // there in 07h; a PC shows them in 1Fh.
+  const pcsim::Page& page = run.dosbox.screens.at(0).page;
+  EXPECT_EQ(page.row_text(24).substr(0, 11), std::string(10, 'y') + " ");
+  EXPECT_EQ(page.cell(24, 0).attribute, 0x07);
+  EXPECT_EQ(run.emulated.screens.at(0).page.cell(24, 0).attribute, 0x1F);
+}
+
+// DOS hands a line feed to the BIOS, which moves the cursor one row down in its
+// column; DOSBox's console device puts a carriage return in front of a line
+// feed that has none, so the rest of the line starts in column 0.
+TEST(DosboxDeparts, ConsoleReturnsToColumn0OnALoneLineFeed) {
+  const CaseRuns run = RunOnTheConsole("a line feed returns to column 0",
+                                       "first\r\nfeed\x0Ahere\r\nlast\r\n", {}, {keys::Esc});
+  EXPECT_EQ(run.dosbox.screens.at(0).page.row_text(2).substr(0, 9), "here     ");
+  EXPECT_EQ(run.emulated.screens.at(0).page.row_text(2).substr(0, 9), "    here ");
+  for (const CellDifference& d : AllDifferences(run)) EXPECT_EQ(d.row, 2);
+}
+
+// DOSBox's console device always understands ANSI escape sequences, as if
+// ANSI.SYS were loaded; a PC without it shows Esc as its glyph, and so does the
+// emulated PC.  The sequence's attribute stays with DOSBox's console for every
+// later program of the same DOSBox start.
+TEST(DosboxDeparts, ConsoleActsOnAnsiEscapeSequences) {
+  const CaseRuns run =
+      RunOnTheConsole("ANSI escape sequences", "plain\r\nesc\x1B[7mreverse\r\n", {}, {keys::Esc});
+  EXPECT_EQ(run.emulated.screens.at(0).page.row_text(1).substr(0, 14), "esc\x1B[7mreverse");
+  EXPECT_EQ(run.dosbox.screens.at(0).page.row_text(1).substr(0, 11), "escreverse ");
+  EXPECT_EQ(run.dosbox.screens.at(0).page.cell(1, 3).attribute, 0x70);
+  EXPECT_EQ(run.dosbox.screens.at(0).page.cell(0, 0), (pcsim::Cell{'p', 0x1F}));
+}
+
+// DOSBox's shell, unlike DOS's, puts a blank in front of an option typed straight
+// after the program's name and passes a tail of one lone blank on empty.  On DOS
+// both give the help text; at DOSBox's prompt the first gives standard output
+// and the second no option at all.  So the tails the shell would change go
+// through LAUNCH.COM.
+TEST(DosboxDeparts, ShellChangesTwoTailsThatDosPassesOnAsTyped) {
+  const std::vector<uint8_t> program = viewer_test::Generate(NumberedLines(30));
+  dosbox::RunRequest request;
+  request.files["T.COM"].bytes = std::string(program.begin(), program.end());
+  request.files["ESC.BIN"].bytes = "\x1B";
+  dosbox::ProgramStep straightAfter;
+  straightAfter.command = "C:\\T.COM";
+  straightAfter.tail = "/s";
+  straightAfter.standardInput = "C:\\ESC.BIN";
+  dosbox::ProgramStep loneBlank = straightAfter;
+  loneBlank.tail = " ";
+  const dosbox::ProgramRuns runs = dosbox::RunPrograms(request, {straightAfter, loneBlank});
+  ASSERT_TRUE(runs.run.finishedInTime) << runs.run.log;
+  EXPECT_EQ(runs.steps[0].exitCode, 0);
+  EXPECT_TRUE(runs.steps[0].standardOutput.starts_with(StatusLine + "Line 0\r\n"));
+  EXPECT_EQ(runs.steps[1].exitCode, 0);
+  EXPECT_EQ(runs.steps[1].standardOutput, StatusLine);
+}
+
+}  // namespace
+}  // namespace quillet::dosbox_viewer_test

@@ -1,0 +1,164 @@
+// The one option in DOSBox: every tail of the table and its edge cases, typed
+// at the prompt where DOSBox's shell hands the tail on unchanged and through
+// LAUNCH.COM always; the help text; a standard output DOS refuses.
+#include <gtest/gtest.h>
+
+#include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_texts.hpp"
+#include "tests/viewer/viewer_run.hpp"
+
+namespace quillet::dosbox_viewer_test {
+namespace {
+
+namespace keys = pcsim::keys;
+using viewer_test::NumberedLines;
+
+// What a run that shows the first page and takes Esc shows of its mode.  The
+// retrace waits of /c take time, not screen space: in DOSBox /c looks like no
+// option, and the emulated PC's own tests count its waits.
+enum class Mode { ScreenMemory, StandardOutput, PauseOnly, Help };
+
+const char* NameOf(Mode mode) {
+  switch (mode) {
+    case Mode::ScreenMemory:
+      return "screen memory";
+    case Mode::StandardOutput:
+      return "standard output";
+    case Mode::PauseOnly:
+      return "pause only";
+    case Mode::Help:
+      break;
+  }
+  return "help";
+}
+
+// From a run with standard output in a file.
+Mode ModeOf(const Outcome& outcome) {
+  if (outcome.exitCode == 1) {
+    EXPECT_EQ(outcome.standardOutput, ViewerHelp());
+    return Mode::Help;
+  }
+  EXPECT_EQ(outcome.exitCode, 0);
+  const std::string& out = outcome.standardOutput;
+  if (out.starts_with(PausePrompt + "Line 0\r\n")) return Mode::PauseOnly;
+  if (out.starts_with(StatusLine + "Line 0\r\n")) return Mode::StandardOutput;
+  EXPECT_EQ(out, StatusLine);
+  // Through the launcher, the first page at the first key request.
+  if (!outcome.screens.empty() &&
+      outcome.screens[0].moment == pcsim::Snapshot::Moment::KeyRequest) {
+    EXPECT_EQ(outcome.screens[0].page.row_text(0).substr(0, 7), std::string("Line 0\0", 7));
+  }
+  return Mode::ScreenMemory;
+}
+
+struct TailCase {
+  std::string tail;
+  Mode mode;
+  // DOSBox's shell hands the tail on changed: only through the launcher.
+  bool shellChangesIt = false;
+};
+
+const std::vector<TailCase> Tails{
+    {"", Mode::ScreenMemory},
+    {" /s", Mode::StandardOutput},
+    {" /c", Mode::ScreenMemory},
+    {" c", Mode::ScreenMemory},
+    {" copy", Mode::ScreenMemory},
+    {" /p", Mode::PauseOnly},
+    {" p", Mode::PauseOnly},
+    {" print", Mode::PauseOnly},
+    // One option is read: what follows its letter is not.
+    {" /s/c/p", Mode::StandardOutput},
+    {" /cs", Mode::ScreenMemory},
+    // Typed straight after the name, the letter is the second character.
+    {"/c", Mode::ScreenMemory, true},
+    {"/p", Mode::PauseOnly, true},
+    {"/s", Mode::Help, true},
+    {" s", Mode::Help},
+    {" /S", Mode::Help},
+    {" /C", Mode::Help},
+    {" /P", Mode::Help},
+    {" /x", Mode::Help},
+    {" /", Mode::Help},
+    {"  /s", Mode::Help},
+    {" ", Mode::Help, true},
+};
+
+TEST(Options, EveryTailThroughTheLauncherAndTypedAtThePrompt) {
+  std::vector<ViewerCase> cases;
+  std::vector<Mode> modes;
+  for (const TailCase& t : Tails) {
+    for (const Start start : {Start::Launcher, Start::Prompt}) {
+      if (start == Start::Prompt && t.shellChangesIt) continue;
+      const std::string how = start == Start::Launcher ? " through the launcher" : " at the prompt";
+      cases.push_back({"\"" + t.tail + "\"" + how,
+                       NumberedLines(30),
+                       {},
+                       t.tail,
+                       {keys::Esc},
+                       Output::File,
+                       start});
+      modes.push_back(t.mode);
+    }
+  }
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::Machine::Vga, cases);
+  ASSERT_EQ(runs.size(), cases.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_STREQ(NameOf(ModeOf(runs[i].dosbox)), NameOf(modes[i]));
+  }
+}
+
+// The help text on the console, where it stays after the end: written at the
+// cursor, the screen otherwise untouched, the cursor shape back.
+TEST(Options, HelpTextOnTheConsoleAndARefusedStandardOutput) {
+  const std::string text = NumberedLines(30);
+  const std::vector<CaseRuns> runs = RunOnBoth(
+      dosbox::Machine::Vga,
+      {
+          {"help on the console", text, {}, " /x", {keys::Esc}, Output::Screen, Start::Prompt},
+          {"help through the launcher", text, {}, " /x", {keys::Esc}, Output::Screen},
+          // From the bottom row, where the prompt usually is, the console scrolls.
+          {"help from row 24", text, {}, " /x", {keys::Esc}, Output::Screen, Start::Launcher, 24},
+          {"help, refused", text, {}, " /x", {keys::Esc}, Output::Closed},
+          {"legend refused", text, {}, "", {keys::Esc}, Output::Closed},
+          {"prompt refused", text, {}, " /p", {keys::Esc}, Output::Closed},
+          {"legend of /s refused", text, {}, " /s", {keys::Esc}, Output::Closed},
+      });
+  ASSERT_EQ(runs.size(), 7u);
+  for (const CaseRuns& run : runs) {
+    EXPECT_EQ(run.dosbox.exitCode, 1);
+    EXPECT_EQ(run.dosbox.standardOutput, "");
+  }
+  // At the prompt the screen after the end; through the launcher the end alone,
+  // as no key was asked for.
+  const std::string help = ViewerHelp();
+  for (const CaseRuns* run : {&runs[0], &runs[1]}) {
+    ASSERT_EQ(run->dosbox.screens.size(), 1u);
+    const pcsim::Page& page = run->dosbox.screens[0].page;
+    std::string shown;
+    for (int row = 0; row < 5; ++row) {
+      std::string line = page.row_text(row);
+      shown += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
+    }
+    EXPECT_EQ(shown, help);
+    EXPECT_EQ(page.row_text(5), std::string(80, ' '));
+    EXPECT_EQ(page.cell(0, 0).attribute, 0x07);
+    EXPECT_EQ(run->dosbox.screens[0].cursor, (pcsim::CursorPosition{5, 0}));
+  }
+  EXPECT_EQ(runs[1].dosbox.screens[0].shape, (pcsim::CursorShape{6, 7}));
+  const pcsim::Page& scrolled = runs[2].dosbox.screens.at(0).page;
+  EXPECT_EQ(scrolled.row_text(19).substr(0, 8), "Com File");
+  EXPECT_EQ(scrolled.row_text(23).substr(0, 9), "  /p:use ");
+  EXPECT_EQ(runs[2].dosbox.screens[0].cursor, (pcsim::CursorPosition{24, 0}));
+  // A refused legend stops after the screen was prepared: filled, not cleared.
+  for (const CaseRuns* run : {&runs[4], &runs[5], &runs[6]}) {
+    ASSERT_EQ(run->dosbox.screens.size(), 1u);
+    EXPECT_EQ(run->dosbox.screens[0].page.cell(0, 0), (pcsim::Cell{' ', 0x1F}));
+    EXPECT_EQ(run->dosbox.screens[0].page.cell(24, 79), (pcsim::Cell{' ', 0x1F}));
+    EXPECT_EQ(run->dosbox.border, 1);
+  }
+}
+
+}  // namespace
+}  // namespace quillet::dosbox_viewer_test
