@@ -116,14 +116,16 @@ TEST(LineLengths, ARecordOf255CharactersIsFollowedByTheRightLine) {
 }
 
 // Control bytes are glyphs in screen memory; through standard output DOS and
-// the console act on them: a tab goes to the next multiple of 8, a backspace one
-// column back, a bell sounds.  The tab's line follows a line end, so that DOS's
+// the console act on them: a tab goes to the next multiple of 8 (from column 78
+// to the next row, so that the next line goes on behind that line's end), a
+// backspace one column back, a bell sounds.  The tab's line follows a line end, so that DOS's
 // own count of the column and the cursor agree.  Ctrl-Z would end the text; a
 // line feed on its own and Esc are left to the departures, as DOSBox's console
 // treats them otherwise than a PC's.
 TEST(LineLengths, ControlBytesInScreenMemoryAndOnTheConsole) {
   const std::string console = "first\r\ntab\there\r\nbell\x07!\r\nback\x08X\r\n"s +
-                              "nul\x00 and \xFF\r\nglyphs \x01\x02\x18\x19\x7F\xB0\xDB\r\nend\r\n"s;
+                              "nul\x00 and \xFF\r\nglyphs \x01\x02\x18\x19\x7F\xB0\xDB\r\n"s +
+                              Repeated('w', 78) + "\tx\r\nend\r\n"s;
   const std::string text = console + "feed\x0Ahere and \x1B[7m\r\n"s;
   const std::vector<CaseRuns> runs = RunOnBoth(
       dosbox::Machine::Vga,
@@ -137,12 +139,17 @@ TEST(LineLengths, ControlBytesInScreenMemoryAndOnTheConsole) {
   EXPECT_EQ(glyphs.row_text(1).substr(0, 9), "tab\there\0"s);
   EXPECT_EQ(glyphs.row_text(3).substr(0, 7), "back\x08X\0"s);
   EXPECT_EQ(glyphs.row_text(4).substr(0, 11), "nul\x00 and \xFF\0"s);
-  EXPECT_EQ(glyphs.row_text(7).substr(0, 19), "feed\x0Ahere and \x1B[7m\0"s);
+  EXPECT_EQ(glyphs.row_text(8).substr(0, 19), "feed\x0Ahere and \x1B[7m\0"s);
   const pcsim::Page& acted = runs[1].dosbox.screens.at(0).page;
   EXPECT_EQ(acted.row_text(1).substr(0, 13), "tab     here ");
   EXPECT_EQ(acted.row_text(2).substr(0, 6), "bell! ");
   EXPECT_EQ(acted.row_text(3).substr(0, 5), "bacX ");
-  EXPECT_EQ(runs[2].dosbox.standardOutput, StatusLine + text);
+  EXPECT_EQ(acted.row_text(6), Repeated('w', 78) + "  ");
+  EXPECT_EQ(acted.row_text(7).substr(0, 5), "xend ");
+  // In the file, too, a line of 80 is followed by no line end.
+  std::string file = StatusLine + text;
+  file.erase(file.find("\tx\r\n") + 2, 2);
+  EXPECT_EQ(runs[2].dosbox.standardOutput, file);
 }
 
 }  // namespace
