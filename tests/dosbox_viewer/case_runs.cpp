@@ -61,7 +61,8 @@ pcsim::Page BlankPage() {
   return page;
 }
 
-// The generated files of the cases, one a distinct text and words: "T01.COM".
+// The generated files of the cases, one for each distinct text and words:
+// "T10.COM", "T11.COM" ...
 class Programs {
  public:
   const std::string& NameFor(const ViewerCase& c) {
