@@ -12,7 +12,7 @@ constexpr uint16_t DirectoryBufferSize = 64;     // what DOS 47h fills at most
 // that made it fail.
 DosError FileCall(Registers& r) {
   quillet_critical_pending = 0;
-  if (!CallInterrupt<0x21>(r)) return dos_error::None;
+  if (!CallInterrupt<DosInt>(r)) return dos_error::None;
   if (quillet_critical_pending) {
     const uint8_t code = quillet_critical_code;
     return static_cast<DosError>(dos_error::CriticalBase +
@@ -34,7 +34,7 @@ void CutName(const char* name, TextBuffer<MaxDosNameLength>& cut) {
 
 DosError Close(FileHandle handle) {
   Registers r;
-  r.ax = 0x3E00;
+  r.ax = HighLow(dos_function::CloseFile, 0);
   r.bx = handle;
   return FileCall(r);
 }
@@ -43,14 +43,14 @@ DosError Close(FileHandle handle) {
 // 7 of the device information for one.
 bool IsDevice(FileHandle handle) {
   Registers r;
-  r.ax = 0x4400;
+  r.ax = HighLow(dos_function::DeviceControl, 0);
   r.bx = handle;
   return FileCall(r) == dos_error::None && (r.dx & 0x80) != 0;
 }
 
 bool KeyWaiting() {
   bool none;
-  uint16_t ax = 0x0100;
+  uint16_t ax = HighLow(keyboard_function::KeyStatus, 0);
   asm volatile(
       "pushl %%ebp\n\t"
       "int $0x16\n\t"
@@ -78,7 +78,7 @@ DosError DosPlatform::open(const char* name, OpenAccess access, FileHandle& hand
   TextBuffer<MaxDosNameLength> cut;
   CutName(name, cut);
   Registers r;
-  r.ax = HighLow(0x3D, static_cast<uint8_t>(access));
+  r.ax = HighLow(dos_function::OpenFile, static_cast<uint8_t>(access));
   r.dx = Offset(cut.chars);
   if (const DosError error = FileCall(r)) return error;
   if (IsDevice(r.ax)) {
@@ -94,7 +94,7 @@ DosError DosPlatform::create(const char* name, FileHandle& handle) {
   TextBuffer<MaxDosNameLength> cut;
   CutName(name, cut);
   Registers r;
-  r.ax = 0x3C00;
+  r.ax = HighLow(dos_function::CreateFile, 0);
   r.cx = 0;  // a normal file
   r.dx = Offset(cut.chars);
   if (const DosError error = FileCall(r)) return error;
@@ -106,7 +106,7 @@ DosError DosPlatform::create(const char* name, FileHandle& handle) {
 DosError DosPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   Registers r;
-  r.ax = 0x3F00;
+  r.ax = HighLow(dos_function::ReadFile, 0);
   r.bx = handle;
   r.cx = count;
   r.dx = Offset(buffer);
@@ -120,7 +120,7 @@ DosError DosPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t co
   written = 0;
   if (count == 0) return dos_error::None;  // DOS 40h would cut the file here
   Registers r;
-  r.ax = 0x4000;
+  r.ax = HighLow(dos_function::WriteFile, 0);
   r.bx = handle;
   r.cx = count;
   r.dx = Offset(bytes);
@@ -131,7 +131,7 @@ DosError DosPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t co
 
 DosError DosPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   Registers r;
-  r.ax = 0x4200;
+  r.ax = HighLow(dos_function::SeekFile, 0);
   r.bx = handle;
   r.cx = static_cast<uint16_t>(offset >> 16);
   r.dx = static_cast<uint16_t>(offset);
@@ -171,8 +171,8 @@ DosPlatform::NamedHandle* DosPlatform::find(FileHandle handle) {
 
 char DosPlatform::currentDrive() {
   Registers r;
-  r.ax = 0x1900;
-  CallInterrupt<0x21>(r);
+  r.ax = HighLow(dos_function::CurrentDrive, 0);
+  CallInterrupt<DosInt>(r);
   return static_cast<char>('A' + r.al());
 }
 
@@ -181,7 +181,7 @@ DosError DosPlatform::currentDirectory(char drive, char* buffer, size_t capacity
   if (drive < 'A' || drive > 'Z') return InvalidDrive;
   char directory[DirectoryBufferSize + 1] = {};
   Registers r;
-  r.ax = 0x4700;
+  r.ax = HighLow(dos_function::CurrentDirectory, 0);
   r.dx = static_cast<uint16_t>(drive - 'A' + 1);
   r.si = Offset(directory);
   if (const DosError error = FileCall(r)) return error;
@@ -207,9 +207,9 @@ void DosPlatform::standardOutputChar(char c) {
   // DOS 06h reads a key when DL is FFh; the report is made of digits, letters and
   // punctuation only.
   Registers r;
-  r.ax = 0x0600;
+  r.ax = HighLow(dos_function::DirectConsole, 0);
   r.dx = static_cast<uint8_t>(c);
-  CallInterrupt<0x21>(r);
+  CallInterrupt<DosInt>(r);
 }
 
 void DosPlatform::standardOutputLineEnd() {
@@ -222,8 +222,8 @@ bool DosPlatform::takeBreak() {
   quillet_break_flag = 0;
   while (KeyWaiting()) {
     Registers r;
-    r.ax = 0x0000;
-    CallInterrupt<0x16>(r);
+    r.ax = HighLow(keyboard_function::ReadKey, 0);
+    CallInterrupt<KeyboardInt>(r);
   }
   return true;
 }
@@ -232,8 +232,8 @@ void DosPlatform::endProgram(uint8_t exitCode) {
   vectors_.restoreAll();
   // DOS 4Ch closes every file the program still has open.
   Registers r;
-  r.ax = HighLow(0x4C, exitCode);
-  CallInterrupt<0x21>(r);
+  r.ax = HighLow(dos_function::Terminate, exitCode);
+  CallInterrupt<DosInt>(r);
   __builtin_unreachable();
 }
 

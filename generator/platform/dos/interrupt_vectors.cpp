@@ -7,7 +7,7 @@ namespace {
 
 void SetVector(uint8_t vector, uint16_t segment, uint16_t offset) {
   // DOS 25h takes the handler in DS:DX; DS is changed for the call alone.
-  const uint16_t ax = HighLow(0x25, vector);
+  const uint16_t ax = HighLow(dos_function::SetVector, vector);
   asm volatile(
       "pushw %%ds\n\t"
       "movw %w1, %%ds\n\t"
@@ -30,7 +30,7 @@ void InterruptVectors::takeOver(uint8_t vector, void (*handler)()) {
       "movw %%es, %w1\n\t"
       "popw %%es"
       : "=b"(offset), "=r"(segment)
-      : "a"(HighLow(0x35, vector))
+      : "a"(HighLow(dos_function::GetVector, vector))
       : "memory");
   saved_[count_++] = Saved{vector, offset, segment};
   SetVector(vector, OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler)));

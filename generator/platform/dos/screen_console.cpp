@@ -18,8 +18,8 @@ bool IsTextMode(uint8_t mode) {
 
 void ScreenConsole::readMode() {
   Registers r;
-  r.ax = 0x0F00;
-  CallInterrupt<0x10>(r);
+  r.ax = HighLow(video_function::ReadMode, 0);
+  CallInterrupt<VideoInt>(r);
   const uint8_t mode = r.al() & 0x7F;  // bit 7: the mode was set without clearing
   segment_ = mode == MonochromeMode ? 0xB000 : 0xB800;
   columns_ = r.ah() != 0 ? r.ah() : 80;
@@ -30,34 +30,35 @@ void ScreenConsole::readMode() {
 
 void ScreenConsole::prepare() {
   Registers r;
-  r.ax = 0x0F00;
-  CallInterrupt<0x10>(r);
+  r.ax = HighLow(video_function::ReadMode, 0);
+  CallInterrupt<VideoInt>(r);
   if (!IsTextMode(r.al() & 0x7F)) {
     r = Registers();
-    r.ax = ColourTextMode;
-    CallInterrupt<0x10>(r);
+    r.ax = HighLow(video_function::SetMode, ColourTextMode);
+    CallInterrupt<VideoInt>(r);
   }
   readMode();
   r = Registers();
-  r.ax = 0x0800;  // the character and attribute at the cursor, page 0
-  CallInterrupt<0x10>(r);
+  r.ax = HighLow(video_function::ReadCharacterAndAttribute,
+                 0);  // the character and attribute at the cursor, page 0
+  CallInterrupt<VideoInt>(r);
   attribute_ = r.ah() & 0x7F;
 }
 
 void ScreenConsole::scrollUp() {
   Registers r;
-  r.ax = 0x0601;
+  r.ax = HighLow(video_function::ScrollUp, 1);
   r.bx = HighLow(attribute_, 0);
   r.cx = 0;
   r.dx = HighLow(static_cast<uint8_t>(rows_ - 1), static_cast<uint8_t>(columns_ - 1));
-  CallInterrupt<0x10>(r);
+  CallInterrupt<VideoInt>(r);
 }
 
 void ScreenConsole::write(const char* text, uint16_t length) {
   Registers r;
-  r.ax = 0x0300;
+  r.ax = HighLow(video_function::ReadCursorPosition, 0);
   r.bx = 0;
-  CallInterrupt<0x10>(r);
+  CallInterrupt<VideoInt>(r);
   uint8_t row = r.dh() < rows_ ? r.dh() : static_cast<uint8_t>(rows_ - 1);
   uint8_t column = r.dl() < columns_ ? r.dl() : static_cast<uint8_t>(columns_ - 1);
 
@@ -86,10 +87,10 @@ void ScreenConsole::write(const char* text, uint16_t length) {
   }
 
   r = Registers();
-  r.ax = 0x0200;
+  r.ax = HighLow(video_function::SetCursorPosition, 0);
   r.bx = 0;
   r.dx = HighLow(row, column);
-  CallInterrupt<0x10>(r);
+  CallInterrupt<VideoInt>(r);
 }
 
 }  // namespace quillet::dos
