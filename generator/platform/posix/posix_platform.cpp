@@ -100,7 +100,15 @@ PosixPlatform::PosixPlatform() {
 
 DosError PosixPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
   if (const DosError error = flush()) return error;
-  return OpenRegular(name, access == OpenAccess::Read ? O_RDONLY : O_RDWR, 0, handle);
+  const bool reading = access == OpenAccess::Read;
+  if (const DosError error = OpenRegular(name, reading ? O_RDONLY : O_RDWR, 0, handle)) {
+    return error;
+  }
+  if (reading) {
+    readAheadFile_ = handle;
+    readPosition_ = readEnd_ = 0;
+  }
+  return dos_error::None;
 }
 
 DosError PosixPlatform::create(const char* name, FileHandle& handle) {
@@ -116,6 +124,23 @@ DosError PosixPlatform::create(const char* name, FileHandle& handle) {
 DosError PosixPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   if (const DosError error = flushIfBuffered(handle)) return error;
+  const bool readAhead = static_cast<int>(handle) == readAheadFile_;
+  if (readAhead && readPosition_ == readEnd_) {
+    readPosition_ = readEnd_ = 0;
+    ssize_t n;
+    do {
+      n = ::read(handle, readAhead_, sizeof readAhead_);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return ToDosError(errno, true);
+    readEnd_ = static_cast<size_t>(n);
+  }
+  if (readAhead) {
+    const size_t share = readEnd_ - readPosition_ < count ? readEnd_ - readPosition_ : count;
+    memcpy(buffer, readAhead_ + readPosition_, share);
+    readPosition_ += share;
+    got = static_cast<uint16_t>(share);
+    return dos_error::None;
+  }
   ssize_t n;
   do {
     n = ::read(handle, buffer, count);
@@ -151,6 +176,7 @@ DosError PosixPlatform::flush() {
 
 DosError PosixPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   if (const DosError error = flushIfBuffered(handle)) return error;
+  if (static_cast<int>(handle) == readAheadFile_) readPosition_ = readEnd_ = 0;
   if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return ToDosError(errno, false);
   return dos_error::None;
 }
@@ -158,6 +184,7 @@ DosError PosixPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
 DosError PosixPlatform::close(FileHandle handle) {
   const DosError flushed = flushIfBuffered(handle);
   if (static_cast<int>(handle) == bufferedFile_) bufferedFile_ = NoFile;
+  if (static_cast<int>(handle) == readAheadFile_) readAheadFile_ = NoFile;
   if (::close(handle) != 0 && errno != EINTR) {
     return flushed ? flushed : ToDosError(errno, false);
   }

@@ -9,6 +9,8 @@
 // - Ctrl-Break is SIGINT; its handler only sets the flag.
 // - Writes to the created file are buffered below the seam and flushed before any
 //   other operation on it, so every byte is in the file before it is reopened.
+//   Likewise the file opened for reading is read ahead in large blocks, of which
+//   each read takes its share.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -58,6 +60,11 @@ class PosixPlatform final : public Platform {
   int bufferedFile_ = NoFile;  // the created file, whose writes are buffered
   size_t buffered_ = 0;
   uint8_t buffer_[BufferSize];
+
+  int readAheadFile_ = NoFile;  // the file opened for reading last
+  size_t readPosition_ = 0;
+  size_t readEnd_ = 0;
+  uint8_t readAhead_[BufferSize];
   bool consoleLineOpen_ = false;
 };
 
