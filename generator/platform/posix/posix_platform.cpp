@@ -32,6 +32,17 @@ DosError WriteAll(int fd, const uint8_t* bytes, size_t count) {
   return dos_error::None;
 }
 
+// One read of up to count bytes; got is 0 at the end of the file.
+DosError ReadSome(int fd, uint8_t* buffer, size_t count, size_t& got) {
+  ssize_t n;
+  do {
+    n = ::read(fd, buffer, count);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return ToDosError(errno, true);
+  got = static_cast<size_t>(n);
+  return dos_error::None;
+}
+
 // Opens without waiting for a FIFO's other end, then keeps only regular files.
 DosError OpenRegular(const char* name, int flags, mode_t mode, FileHandle& handle) {
   const int fd = ::open(name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
@@ -124,29 +135,22 @@ DosError PosixPlatform::create(const char* name, FileHandle& handle) {
 DosError PosixPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   if (const DosError error = flushIfBuffered(handle)) return error;
-  const bool readAhead = static_cast<int>(handle) == readAheadFile_;
-  if (readAhead && readPosition_ == readEnd_) {
-    readPosition_ = readEnd_ = 0;
-    ssize_t n;
-    do {
-      n = ::read(handle, readAhead_, sizeof readAhead_);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return ToDosError(errno, true);
-    readEnd_ = static_cast<size_t>(n);
-  }
-  if (readAhead) {
-    const size_t share = readEnd_ - readPosition_ < count ? readEnd_ - readPosition_ : count;
-    memcpy(buffer, readAhead_ + readPosition_, share);
-    readPosition_ += share;
-    got = static_cast<uint16_t>(share);
+  if (static_cast<int>(handle) != readAheadFile_) {
+    size_t n = 0;
+    if (const DosError error = ReadSome(handle, buffer, count, n)) return error;
+    got = static_cast<uint16_t>(n);
     return dos_error::None;
   }
-  ssize_t n;
-  do {
-    n = ::read(handle, buffer, count);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return ToDosError(errno, true);
-  got = static_cast<uint16_t>(n);
+  if (readPosition_ == readEnd_) {
+    readPosition_ = readEnd_ = 0;
+    if (const DosError error = ReadSome(handle, readAhead_, sizeof readAhead_, readEnd_)) {
+      return error;
+    }
+  }
+  const size_t share = readEnd_ - readPosition_ < count ? readEnd_ - readPosition_ : count;
+  memcpy(buffer, readAhead_ + readPosition_, share);
+  readPosition_ += share;
+  got = static_cast<uint16_t>(share);
   return dos_error::None;
 }
 
