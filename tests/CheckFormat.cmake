@@ -1,7 +1,7 @@
 # Fails when a C++ source of the project differs from what .clang-format makes of it.
 # cmake -DCLANG_FORMAT=clang-format -DSOURCE_DIR=<root> -P CheckFormat.cmake
 set(sources)
-foreach(folder common generator tests tools)
+foreach(folder common generator pcsim harness tests bench)
   file(GLOB_RECURSE found "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.hpp")
   list(APPEND sources ${found})
 endforeach()

@@ -7,7 +7,7 @@
 // Implementations:
 //   generator/platform/posix/   the host program, quilgen
 //   generator/platform/dos/     the DOS program, QUILGEN.COM
-//   tests/support/              an in-memory platform that can fail any operation
+//   harness/support/              an in-memory platform that can fail any operation
 #pragma once
 #include <stddef.h>
 #include <stdint.h>

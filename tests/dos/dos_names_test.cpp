@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/support/memory_platform.hpp"
+#include "harness/support/memory_platform.hpp"
 
 namespace quillet::dos {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/support/expected_console.hpp"
 #include "tests/dos/quilgen_runs.hpp"
-#include "tests/support/expected_console.hpp"
 
 namespace quillet::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tests/support/process.hpp"
+#include "harness/support/process.hpp"
 
 namespace quillet::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/dosbox/program_runs.hpp"
+#include "harness/dosbox/program_runs.hpp"
 
 namespace quillet::testing {
 

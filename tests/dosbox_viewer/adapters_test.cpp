@@ -7,9 +7,9 @@
 // emulated PC's alone.
 #include <gtest/gtest.h>
 
+#include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
-#include "tests/viewer/viewer_run.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {

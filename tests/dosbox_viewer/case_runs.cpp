@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/viewer/viewer_run.hpp"
-#include "tools/dosbox-viewer/launcher.hpp"
-#include "tools/dosbox/program_runs.hpp"
+#include "harness/dosbox/program_runs.hpp"
+#include "harness/launch/launcher.hpp"
+#include "harness/support/viewer_run.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/dosbox/dosbox_run.hpp"
 #include "pcsim/machine.hpp"
-#include "tools/dosbox/dosbox_run.hpp"
 
 namespace quillet::dosbox_viewer_test {
 

@@ -3,10 +3,10 @@
 // it and a DOSBox that changes is noticed.  The emulated PC follows the PC.
 #include <gtest/gtest.h>
 
+#include "harness/dosbox/program_runs.hpp"
+#include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
-#include "tests/viewer/viewer_run.hpp"
-#include "tools/dosbox/program_runs.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {

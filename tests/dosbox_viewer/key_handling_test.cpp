@@ -2,9 +2,9 @@
 // the console and in a redirected standard output, and pause-only mode.
 #include <gtest/gtest.h>
 
+#include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
-#include "tests/viewer/viewer_run.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {

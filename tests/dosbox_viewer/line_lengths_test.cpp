@@ -2,9 +2,9 @@
 // screen memory, on the console and in a redirected standard output.
 #include <gtest/gtest.h>
 
+#include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
-#include "tests/viewer/viewer_run.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {

@@ -3,9 +3,9 @@
 // LAUNCH.COM always; the help text; a standard output DOS refuses.
 #include <gtest/gtest.h>
 
+#include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
-#include "tests/viewer/viewer_run.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {

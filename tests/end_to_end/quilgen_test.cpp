@@ -9,8 +9,8 @@
 
 #include "common/file_layout.hpp"
 #include "generator/core/viewer_template.hpp"
-#include "tests/support/expected_console.hpp"
-#include "tests/support/process.hpp"
+#include "harness/support/expected_console.hpp"
+#include "harness/support/process.hpp"
 
 namespace quillet {
 namespace {

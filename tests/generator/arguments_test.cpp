@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/memory_platform.hpp"
-#include "tests/support/run_generator.hpp"
+#include "harness/support/memory_platform.hpp"
+#include "harness/support/run_generator.hpp"
 
 namespace quillet {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "common/file_layout.hpp"
 #include "generator/core/viewer_template.hpp"
-#include "tests/support/memory_platform.hpp"
-#include "tests/support/run_generator.hpp"
+#include "harness/support/memory_platform.hpp"
+#include "harness/support/run_generator.hpp"
 
 namespace quillet {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/memory_platform.hpp"
+#include "harness/support/memory_platform.hpp"
 
 namespace quillet {
 namespace {

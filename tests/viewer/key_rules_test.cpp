@@ -1,7 +1,7 @@
 // The paging keys: which lines the screen shows after each key.
 #include <gtest/gtest.h>
 
-#include "tests/viewer/viewer_run.hpp"
+#include "harness/support/viewer_run.hpp"
 
 namespace quillet::viewer_test {
 namespace {

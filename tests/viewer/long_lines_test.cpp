@@ -2,7 +2,7 @@
 // record, control bytes, and the end of the screen.
 #include <gtest/gtest.h>
 
-#include "tests/viewer/viewer_run.hpp"
+#include "harness/support/viewer_run.hpp"
 
 namespace quillet::viewer_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_layout.hpp"
-#include "tests/viewer/viewer_run.hpp"
+#include "harness/support/viewer_run.hpp"
 
 namespace quillet::viewer_test {
 namespace {

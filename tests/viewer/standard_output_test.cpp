@@ -2,7 +2,7 @@
 // ends by line length, and the cursor at the top left before each page.
 #include <gtest/gtest.h>
 
-#include "tests/viewer/viewer_run.hpp"
+#include "harness/support/viewer_run.hpp"
 
 namespace quillet::viewer_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/dosbox/dosbox_run.hpp"
+#include "harness/dosbox/dosbox_run.hpp"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tools/dosbox/bounded_process.hpp"
+#include "harness/dosbox/bounded_process.hpp"
 
 extern char** environ;
 

@@ -5,13 +5,13 @@
 # window's picture once the first page is up.  The window is ended with
 # DOSBox, unread; nothing here is a test.
 #
-#   tools/screenshot/sample_in_dosbox.sh [QUILGEN] [PNG]
+#   scripts/sample_in_dosbox.sh [QUILGEN] [PNG]
 #
 # QUILGEN defaults to build/bin/quilgen, PNG to docs/images/sample-in-dosbox.png.
 # Installs xvfb, xdotool and imagemagick when they are missing (as root, or
 # through sudo); the tests do not need them.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 
 quilgen=$(realpath "${1:-build/bin/quilgen}")
 png=$(realpath -m "${2:-docs/images/sample-in-dosbox.png}")

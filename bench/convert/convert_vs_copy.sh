@@ -2,7 +2,7 @@
 # Benchmark, not a test: the time quilgen takes to convert the largest text that
 # fits, against cp copying the same file, both as whole processes.
 #
-#   tools/benchmark/convert_vs_copy.sh [path/to/quilgen] [runs]
+#   bench/convert/convert_vs_copy.sh [path/to/quilgen] [runs]
 #
 # Prints the median wall time of each and their ratio (goal: at most 2).
 set -euo pipefail

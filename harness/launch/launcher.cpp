@@ -1,4 +1,4 @@
-#include "tools/dosbox-viewer/launcher.hpp"
+#include "harness/launch/launcher.hpp"
 
 #include <stdio.h>
 

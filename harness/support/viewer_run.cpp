@@ -1,8 +1,8 @@
-#include "tests/viewer/viewer_run.hpp"
+#include "harness/support/viewer_run.hpp"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/process.hpp"
+#include "harness/support/process.hpp"
 
 namespace quillet::viewer_test {
 

@@ -1,4 +1,4 @@
-#include "tools/dosbox/bounded_process.hpp"
+#include "harness/dosbox/bounded_process.hpp"
 
 #include <fcntl.h>
 #include <grp.h>

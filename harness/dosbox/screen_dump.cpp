@@ -1,4 +1,4 @@
-#include "tools/dosbox/screen_dump.hpp"
+#include "harness/dosbox/screen_dump.hpp"
 
 namespace quillet::dosbox {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/dosbox/program_runs.hpp"
+#include "harness/dosbox/program_runs.hpp"
 
 namespace quillet::dosbox_viewer {
 

@@ -1,4 +1,4 @@
-#include "tests/support/memory_platform.hpp"
+#include "harness/support/memory_platform.hpp"
 
 #include <string.h>
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "generator/core/generator.hpp"
-#include "tests/support/expected_console.hpp"
-#include "tests/support/memory_platform.hpp"
+#include "harness/support/expected_console.hpp"
+#include "harness/support/memory_platform.hpp"
 
 namespace quillet::testing {
 

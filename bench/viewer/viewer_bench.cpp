@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/support/process.hpp"
 #include "pcsim/machine.hpp"
-#include "tests/support/process.hpp"
 
 namespace {
 

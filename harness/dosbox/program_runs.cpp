@@ -1,4 +1,4 @@
-#include "tools/dosbox/program_runs.hpp"
+#include "harness/dosbox/program_runs.hpp"
 
 #include <stdio.h>
 

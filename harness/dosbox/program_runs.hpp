@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/dosbox/dosbox_run.hpp"
-#include "tools/dosbox/screen_dump.hpp"
+#include "harness/dosbox/dosbox_run.hpp"
+#include "harness/dosbox/screen_dump.hpp"
 
 namespace quillet::dosbox {
 
