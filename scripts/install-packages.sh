@@ -12,6 +12,7 @@ packages=(
   libx86emu-dev     # the emulated PC
   dosbox            # the end-to-end suite on a real DOS
   clang-format
+  libcli11-dev      # quillet's command line
 )
 
 missing=()

@@ -1,0 +1,27 @@
+// quillet: turns today's text files into DOS programs that show them, gives the
+// text back out of them, and shows them running without DOS.
+#include <CLI/CLI.hpp>
+#include <vector>
+
+#include "quillet/cli/command.hpp"
+
+int main(int argc, char** argv) {
+  CLI::App app{"quillet: text files as self-displaying DOS programs", "quillet"};
+  app.set_version_flag("--version", "quillet " QUILLET_VERSION);
+  app.require_subcommand(1);
+
+  std::vector<quillet::cli::Command> commands{
+      quillet::cli::AddMakeCommand(app), quillet::cli::AddTextCommand(app),
+      quillet::cli::AddInfoCommand(app), quillet::cli::AddViewCommand(app),
+      quillet::cli::AddShotCommand(app)};
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
+  for (const auto& command : commands) {
+    if (command.app->parsed()) return command.run();
+  }
+  return 1;
+}

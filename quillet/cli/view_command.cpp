@@ -1,0 +1,18 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "quillet/cli/command.hpp"
+
+namespace quillet::cli {
+
+Command AddViewCommand(CLI::App& parent) {
+  Command command;
+  command.app = parent.add_subcommand("view", "not built yet");
+  command.run = [] {
+    std::cerr << "quillet view: not built yet\n";
+    return 1;
+  };
+  return command;
+}
+
+}  // namespace quillet::cli
