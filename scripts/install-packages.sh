@@ -12,6 +12,7 @@ packages=(
   libx86emu-dev     # the emulated PC
   dosbox            # the end-to-end suite on a real DOS
   clang-format
+  clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   libcli11-dev      # quillet's command line
 )
 
