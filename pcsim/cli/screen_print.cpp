@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "pcsim/cp437.hpp"
+#include "common/cp437/cp437.hpp"
 
 namespace quillet::pcsim::cli {
 namespace {
@@ -44,7 +44,7 @@ std::string output_text(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     const uint8_t byte = static_cast<uint8_t>(bytes[i]);
     if (byte == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) continue;
-    text += byte == 0x0A ? std::string("\n") : std::string(cp437_glyph(byte));
+    text += byte == 0x0A ? std::string("\n") : std::string(cp437::Glyph(byte));
   }
   return text;
 }
@@ -55,7 +55,7 @@ void print_page(std::ostream& out, const Page& page, bool attributes) {
   const std::string rule = "+" + std::string(ScreenColumns, '-') + "+\n";
   out << rule;
   for (int row = 0; row < ScreenRows; ++row)
-    out << '|' << cp437_to_utf8(page.row_text(row)) << "|\n";
+    out << '|' << cp437::ToUtf8(page.row_text(row)) << "|\n";
   out << rule;
   if (!attributes) return;
   for (int row = 0; row < ScreenRows; ++row)
