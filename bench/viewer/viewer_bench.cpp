@@ -44,13 +44,13 @@ std::string Lines(int count, int length) {
 // The counters of handling `key` and drawing what it asks for, less those of a
 // key that draws nothing, on a VGA with the pages in screen memory.
 Counters KeyCost(const std::vector<uint8_t>& program, Key key) {
-  quillet::pcsim::Settings settings;
+  quillet::pcsim::MachineSettings settings;
   const Key ignored = Key::character('x');
   settings.keys = {key, ignored};
-  const quillet::pcsim::RunResult result = quillet::pcsim::Machine(settings).run(program);
+  const quillet::pcsim::RunReport result = quillet::pcsim::Machine(settings).run(program);
   if (result.stop != quillet::pcsim::Stop::WaitingForKey || result.snapshots.size() != 3)
-    throw std::runtime_error("the Viewer did not wait for a key: " + result.fault_detail);
-  return result.snapshots[1].since_previous - result.snapshots[2].since_previous;
+    throw std::runtime_error("the Viewer did not wait for a key: " + result.faultDetail);
+  return result.snapshots[1].sincePrevious - result.snapshots[2].sincePrevious;
 }
 
 // The code bytes, from the listing: the offset where the padding begins.

@@ -25,26 +25,27 @@ std::vector<uint8_t> Generate(const std::string& text, const std::vector<std::st
   return std::vector<uint8_t>(file.begin(), file.end());
 }
 
-pcsim::Settings With(std::vector<pcsim::Key> keys, std::string tail, pcsim::Adapter adapter) {
-  pcsim::Settings settings;
+pcsim::MachineSettings With(std::vector<pcsim::Key> keys, std::string tail,
+                            pcsim::Adapter adapter) {
+  pcsim::MachineSettings settings;
   settings.adapter = adapter;
-  settings.command_tail = std::move(tail);
+  settings.commandTail = std::move(tail);
   settings.keys = std::move(keys);
   return settings;
 }
 
-pcsim::RunResult RunViewer(const std::vector<uint8_t>& program, const pcsim::Settings& settings) {
-  pcsim::RunResult result = pcsim::Machine(settings).run(program);
-  EXPECT_NE(result.stop, pcsim::Stop::Fault)
-      << result.fault << " at " << std::hex << result.fault_cs << ":" << result.fault_ip << ": "
-      << result.fault_detail;
+pcsim::RunReport RunViewer(const std::vector<uint8_t>& program,
+                           const pcsim::MachineSettings& settings) {
+  pcsim::RunReport result = pcsim::Machine(settings).run(program);
+  EXPECT_NE(result.stop, pcsim::Stop::Fault) << result.fault << " at " << std::hex << result.faultCs
+                                             << ":" << result.faultIp << ": " << result.faultDetail;
   return result;
 }
 
 std::vector<int> LinesOnRows(const pcsim::Page& page) {
   std::vector<int> lines;
   for (int row = 0; row < 24; ++row) {
-    const std::string text = page.row_text(row);
+    const std::string text = page.rowText(row);
     lines.push_back(text.starts_with("Line ") ? std::stoi(text.substr(5)) : -1);
   }
   return lines;
@@ -56,7 +57,7 @@ std::vector<int> Lines(int first, int last) {
   return lines;
 }
 
-std::vector<std::vector<int>> PagesAtEachKey(const pcsim::RunResult& result) {
+std::vector<std::vector<int>> PagesAtEachKey(const pcsim::RunReport& result) {
   std::vector<std::vector<int>> pages;
   for (const pcsim::Snapshot& snapshot : result.snapshots)
     if (snapshot.moment == pcsim::Snapshot::Moment::KeyRequest)
@@ -65,7 +66,7 @@ std::vector<std::vector<int>> PagesAtEachKey(const pcsim::RunResult& result) {
 }
 
 std::string RowFrom(const pcsim::Page& page, int row, int first) {
-  return page.row_text(row).substr(first);
+  return page.rowText(row).substr(first);
 }
 
 }  // namespace quillet::viewer_test

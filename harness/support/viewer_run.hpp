@@ -18,11 +18,12 @@ std::string NumberedLines(int count);
 std::vector<uint8_t> Generate(const std::string& text, const std::vector<std::string>& words = {});
 
 // The settings of most runs: a VGA, no option, standard output to the console.
-pcsim::Settings With(std::vector<pcsim::Key> keys, std::string tail = "",
-                     pcsim::Adapter adapter = pcsim::Adapter::VgaColour);
+pcsim::MachineSettings With(std::vector<pcsim::Key> keys, std::string tail = "",
+                            pcsim::Adapter adapter = pcsim::Adapter::VgaColour);
 
 // Runs the program; a fault of the Viewer fails the calling test.
-pcsim::RunResult RunViewer(const std::vector<uint8_t>& program, const pcsim::Settings& settings);
+pcsim::RunReport RunViewer(const std::vector<uint8_t>& program,
+                           const pcsim::MachineSettings& settings);
 
 // The number of the line each of rows 0 to 23 shows, -1 for a row showing
 // none (a row whose text does not start with "Line ").
@@ -32,7 +33,7 @@ std::vector<int> LinesOnRows(const pcsim::Page& page);
 std::vector<int> Lines(int first, int last);
 
 // LinesOnRows at every key request, the start's first.
-std::vector<std::vector<int>> PagesAtEachKey(const pcsim::RunResult& result);
+std::vector<std::vector<int>> PagesAtEachKey(const pcsim::RunReport& result);
 
 // The character codes of row `row`, columns `first` to 79.
 std::string RowFrom(const pcsim::Page& page, int row, int first = 0);

@@ -18,35 +18,35 @@ constexpr int ExitUsage = 2;
 int main(int argc, char** argv) {
   using namespace quillet::pcsim;
   std::string error;
-  auto options = cli::parse_options(argc, argv, error);
+  auto options = cli::ParseOptions(argc, argv, error);
   if (!options) {
     std::cerr << "pcsim: " << error << "\nTry 'pcsim --help'.\n";
     return ExitUsage;
   }
   if (options->help) {
-    std::cout << cli::usage_text();
+    std::cout << cli::UsageText();
     return ExitRan;
   }
 
-  RunResult result;
+  RunReport result;
   try {
-    const std::vector<uint8_t> program = read_program_file(options->program_path);
+    const std::vector<uint8_t> program = ReadProgramFile(options->programPath);
     result = Machine(options->settings).run(program);
   } catch (const std::exception& failure) {
     std::cerr << "pcsim: " << failure.what() << '\n';
     return ExitUsage;
   }
 
-  std::cout << options->program_path << " on " << name_of(options->settings.adapter)
-            << ", command tail \"" << options->settings.command_tail << "\"\n";
-  if (options->every_key) {
+  std::cout << options->programPath << " on " << NameOf(options->settings.adapter)
+            << ", command tail \"" << options->settings.commandTail << "\"\n";
+  if (options->everyKey) {
     for (size_t i = 0; i < result.snapshots.size(); ++i) {
-      cli::print_snapshot_heading(std::cout, i + 1, result.snapshots[i]);
-      cli::print_page(std::cout, result.snapshots[i].page, options->attributes);
+      cli::PrintSnapshotHeading(std::cout, i + 1, result.snapshots[i]);
+      cli::PrintPage(std::cout, result.snapshots[i].page, options->attributes);
     }
     std::cout << "at the end:\n";
   }
-  cli::print_page(std::cout, result.page(), options->attributes);
-  cli::print_figures(std::cout, result, options->settings.keys.size());
+  cli::PrintPage(std::cout, result.page(), options->attributes);
+  cli::PrintFigures(std::cout, result, options->settings.keys.size());
   return result.stop == Stop::Fault ? ExitFault : ExitRan;
 }

@@ -37,7 +37,7 @@ Exit status: 0 when the program ended or waits for a key, 1 when the run stopped
 on a fault, 2 when the command line or the program file is wrong.
 )";
 
-std::optional<Adapter> parse_machine(std::string_view name) {
+std::optional<Adapter> ParseMachine(std::string_view name) {
   if (name == "vga") return Adapter::VgaColour;
   if (name == "ega-mono") return Adapter::EgaMono;
   if (name == "cga") return Adapter::Cga;
@@ -45,7 +45,7 @@ std::optional<Adapter> parse_machine(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<StandardOutput> parse_stdout(std::string_view name) {
+std::optional<StandardOutput> ParseStdout(std::string_view name) {
   if (name == "console") return StandardOutput::Console;
   if (name == "capture") return StandardOutput::Captured;
   if (name == "closed") return StandardOutput::Closed;
@@ -53,55 +53,55 @@ std::optional<StandardOutput> parse_stdout(std::string_view name) {
 }
 
 template <typename Number>
-std::optional<Number> parse_number(std::string_view text) {
+std::optional<Number> ParseNumber(std::string_view text) {
   Number value{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-std::optional<CursorPosition> parse_cursor(std::string_view text) {
+std::optional<CursorPosition> ParseCursor(std::string_view text) {
   const size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  auto row = parse_number<unsigned>(text.substr(0, comma));
-  auto column = parse_number<unsigned>(text.substr(comma + 1));
+  auto row = ParseNumber<unsigned>(text.substr(0, comma));
+  auto column = ParseNumber<unsigned>(text.substr(comma + 1));
   if (!row || !column || *row >= ScreenRows || *column >= ScreenColumns) return std::nullopt;
   return CursorPosition{static_cast<uint8_t>(*row), static_cast<uint8_t>(*column)};
 }
 
 // Applies one option with its value; false with the reason in error otherwise.
-bool apply(Options& options, std::string_view name, std::string_view value, std::string& error) {
-  Settings& settings = options.settings;
+bool Apply(Options& options, std::string_view name, std::string_view value, std::string& error) {
+  MachineSettings& settings = options.settings;
   if (name == "--machine") {
-    if (auto adapter = parse_machine(value)) {
+    if (auto adapter = ParseMachine(value)) {
       settings.adapter = *adapter;
       return true;
     }
     error = "unknown machine '" + std::string(value) + "' (vga, ega-mono, cga or mda)";
   } else if (name == "--keys") {
-    if (auto keys = parse_key_list(value)) {
+    if (auto keys = ParseKeyList(value)) {
       settings.keys = *keys;
       return true;
     }
     error = "cannot read the key list '" + std::string(value) + "'";
   } else if (name == "--tail") {
-    settings.command_tail = value;
+    settings.commandTail = value;
     return true;
   } else if (name == "--stdout") {
-    if (auto mode = parse_stdout(value)) {
-      settings.standard_output = *mode;
+    if (auto mode = ParseStdout(value)) {
+      settings.standardOutput = *mode;
       return true;
     }
     error = "unknown standard output '" + std::string(value) + "' (console, capture or closed)";
   } else if (name == "--cursor") {
-    if (auto cursor = parse_cursor(value)) {
-      settings.start_cursor = *cursor;
+    if (auto cursor = ParseCursor(value)) {
+      settings.startCursor = *cursor;
       return true;
     }
     error = "cannot read the cursor position '" + std::string(value) + "' (ROW,COL)";
   } else if (name == "--budget") {
-    if (auto budget = parse_number<uint64_t>(value); budget && *budget > 0) {
-      settings.instruction_budget = *budget;
+    if (auto budget = ParseNumber<uint64_t>(value); budget && *budget > 0) {
+      settings.instructionBudget = *budget;
       return true;
     }
     error = "the budget must be a positive number of instructions";
@@ -111,21 +111,21 @@ bool apply(Options& options, std::string_view name, std::string_view value, std:
   return false;
 }
 
-bool takes_value(std::string_view name) {
+bool TakesValue(std::string_view name) {
   return name == "--machine" || name == "--keys" || name == "--tail" || name == "--stdout" ||
          name == "--cursor" || name == "--budget";
 }
 
 }  // namespace
 
-std::string_view usage_text() {
+std::string_view UsageText() {
   return Usage;
 }
 
-std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options options;
   std::vector<std::string_view> words(argv + 1, argv + argc);
-  bool tail_given = false;
+  bool tailGiven = false;
   size_t at = 0;
   for (; at < words.size(); ++at) {
     std::string_view word = words[at];
@@ -134,7 +134,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       return options;
     }
     if (word == "--every-key") {
-      options.every_key = true;
+      options.everyKey = true;
       continue;
     }
     if (word == "--attributes") {
@@ -147,29 +147,29 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     if (size_t equals = word.find('='); equals != std::string_view::npos) {
       name = word.substr(0, equals);
       value = word.substr(equals + 1);
-    } else if (takes_value(name)) {
+    } else if (TakesValue(name)) {
       if (at + 1 == words.size()) {
         error = "option " + std::string(name) + " needs a value";
         return std::nullopt;
       }
       value = words[++at];
     }
-    if (!apply(options, name, value, error)) return std::nullopt;
-    if (name == "--tail") tail_given = true;
+    if (!Apply(options, name, value, error)) return std::nullopt;
+    if (name == "--tail") tailGiven = true;
   }
   if (at == words.size()) {
     error = "no program given";
     return std::nullopt;
   }
-  options.program_path = words[at++];
+  options.programPath = words[at++];
   if (at < words.size()) {
-    if (tail_given) {
+    if (tailGiven) {
       error = "give either --tail or words after the program, not both";
       return std::nullopt;
     }
     std::string tail;
     for (; at < words.size(); ++at) tail += " " + std::string(words[at]);
-    options.settings.command_tail = tail;
+    options.settings.commandTail = tail;
   }
   return options;
 }

@@ -10,16 +10,16 @@
 namespace quillet::pcsim::cli {
 
 struct Options {
-  std::string program_path;
-  Settings settings;
-  bool every_key = false;   // print the page at every key request, not only the last
+  std::string programPath;
+  MachineSettings settings;
+  bool everyKey = false;    // print the page at every key request, not only the last
   bool attributes = false;  // print the attribute bytes of each row too
   bool help = false;
 };
 
 // Nothing, with the reason in error, for a command line that is not understood.
-std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 
-std::string_view usage_text();
+std::string_view UsageText();
 
 }  // namespace quillet::pcsim::cli

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "pcsim/hex.hpp"
+
 namespace quillet::pcsim {
 namespace {
 
@@ -40,7 +42,7 @@ constexpr std::array<NamedKey, 26> NamedKeys = {{
     {"Comma", Key::character(',')},
 }};
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
@@ -50,7 +52,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 // "0xNN" with one or two hex digits.
-std::optional<uint8_t> parse_code(std::string_view text) {
+std::optional<uint8_t> ParseCode(std::string_view text) {
   if (text.size() < 3 || text.size() > 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
     return std::nullopt;
   unsigned value = 0;
@@ -60,31 +62,26 @@ std::optional<uint8_t> parse_code(std::string_view text) {
   return static_cast<uint8_t>(value);
 }
 
-std::string hex_code(uint8_t code) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  return std::string("0x") + digits[code >> 4] + digits[code & 15];
-}
-
 }  // namespace
 
-std::optional<Key> parse_key(std::string_view name) {
+std::optional<Key> ParseKey(std::string_view name) {
   for (const NamedKey& named : NamedKeys)
-    if (same_ignoring_case(name, named.name)) return named.key;
+    if (SameIgnoringCase(name, named.name)) return named.key;
   if (name.size() == 1) return Key::character(static_cast<uint8_t>(name[0]));
-  constexpr std::string_view scan_prefix = "scan:";
-  if (name.substr(0, scan_prefix.size()) == scan_prefix) {
-    if (auto code = parse_code(name.substr(scan_prefix.size()))) return Key::scan(*code);
+  constexpr std::string_view scanPrefix = "scan:";
+  if (name.substr(0, scanPrefix.size()) == scanPrefix) {
+    if (auto code = ParseCode(name.substr(scanPrefix.size()))) return Key::scan(*code);
     return std::nullopt;
   }
-  if (auto code = parse_code(name)) return Key::character(*code);
+  if (auto code = ParseCode(name)) return Key::character(*code);
   return std::nullopt;
 }
 
-std::optional<std::vector<Key>> parse_key_list(std::string_view list) {
+std::optional<std::vector<Key>> ParseKeyList(std::string_view list) {
   std::vector<Key> keys;
   while (!list.empty()) {
     size_t comma = list.find(',');
-    auto key = parse_key(list.substr(0, comma));
+    auto key = ParseKey(list.substr(0, comma));
     if (!key) return std::nullopt;
     keys.push_back(*key);
     if (comma == std::string_view::npos) break;
@@ -94,12 +91,12 @@ std::optional<std::vector<Key>> parse_key_list(std::string_view list) {
   return keys;
 }
 
-std::string key_name(Key key) {
+std::string NameOfKey(Key key) {
   for (const NamedKey& named : NamedKeys)
     if (named.key == key) return std::string(named.name);
-  if (key.extended) return "scan:" + hex_code(key.code);
+  if (key.extended) return "scan:0x" + HexDigits(key.code, 2);
   if (key.code > 0x20 && key.code < 0x7F) return std::string(1, static_cast<char>(key.code));
-  return hex_code(key.code);
+  return "0x" + HexDigits(key.code, 2);
 }
 
 }  // namespace quillet::pcsim

@@ -28,10 +28,10 @@ constexpr uint8_t DosVector = 0x21;
 
 // A generated file keeps its state in its data block and on its stack; besides
 // those it writes only screen memory.
-WriteWindows program_write_windows(const ScreenMemory& screen) {
+WriteWindows ProgramWriteWindows(const ScreenMemory& screen) {
   WriteWindows windows;
   windows.allow(screen.base(), screen.base() + screen.size() - 1);
-  const uint32_t segment = physical(ProgramSegment, 0);
+  const uint32_t segment = Physical(ProgramSegment, 0);
   windows.allow(segment + layout::LoadAddress + layout::DataBlockOffset,
                 segment + layout::LoadAddress + layout::TemplateSize - 1);
   windows.allow(segment + layout::SegmentSize - layout::ViewerStackRoom,
@@ -47,13 +47,13 @@ class SnapshotRecorder : public DosEvents {
                    const ColourStatusRegister& status, const KeyScript& keys)
       : cpu_(cpu), screen_(screen), video_(video), status_(status), keys_(keys) {}
 
-  void key_requested() override { take(Snapshot::Moment::KeyRequest); }
+  void keyRequested() override { take(Snapshot::Moment::KeyRequest); }
   void exiting() override { take(Snapshot::Moment::Exit); }
 
   // The INT instruction that asks is counted when it has run, after this.
-  Counters now(uint64_t instructions_still_running) const {
-    return {cpu_.instructions() + instructions_still_running, cpu_.traffic(), status_.reads(),
-            status_.retrace_reads()};
+  Counters now(uint64_t instructionsStillRunning) const {
+    return {cpu_.instructions() + instructionsStillRunning, cpu_.traffic(), status_.reads(),
+            status_.retraceReads()};
   }
 
   std::vector<Snapshot> snapshots;
@@ -61,8 +61,8 @@ class SnapshotRecorder : public DosEvents {
  private:
   void take(Snapshot::Moment moment) {
     const Counters counters = now(1);
-    snapshots.push_back(Snapshot{moment, keys_.keys_taken(), screen_.page(), video_.cursor(),
-                                 video_.cursor_shape(), counters - previous_});
+    snapshots.push_back(Snapshot{moment, keys_.keysTaken(), screen_.page(), video_.cursor(),
+                                 video_.cursorShape(), counters - previous_});
     previous_ = counters;
   }
 
@@ -74,70 +74,70 @@ class SnapshotRecorder : public DosEvents {
   Counters previous_;
 };
 
-std::vector<uint8_t> program_segment_bytes(const Bus& bus) {
+std::vector<uint8_t> ProgramSegmentBytes(const Bus& bus) {
   std::vector<uint8_t> bytes(layout::SegmentSize);
   for (uint32_t offset = 0; offset < bytes.size(); ++offset)
-    bytes[offset] = bus.read(physical(ProgramSegment, 0) + offset);
+    bytes[offset] = bus.read(Physical(ProgramSegment, 0) + offset);
   return bytes;
 }
 
 }  // namespace
 
-Machine::Machine(Settings settings) : settings_(std::move(settings)) {}
+Machine::Machine(MachineSettings settings) : settings_(std::move(settings)) {}
 
-RunResult Machine::run(std::span<const uint8_t> program) const {
-  const AdapterProfile& profile = profile_of(settings_.adapter);
+RunReport Machine::run(std::span<const uint8_t> program) const {
+  const AdapterProfile& profile = ProfileOf(settings_.adapter);
 
   Bus bus;
   Ram ram(0, ConventionalMemory);
-  bus.map_memory(0, ConventionalMemory, ram);
-  ScreenMemory screen(physical(profile.screen_segment, 0), profile.screen_size);
-  screen.fill_from(settings_.start_screen);
-  bus.map_memory(screen.base(), screen.size(), screen);
+  bus.mapMemory(0, ConventionalMemory, ram);
+  ScreenMemory screen(Physical(profile.screenSegment, 0), profile.screenSize);
+  screen.fillFrom(settings_.startScreen);
+  bus.mapMemory(screen.base(), screen.size(), screen);
   ColourStatusRegister status(profile.colour);
-  ModeControlRegister mode_control;
-  bus.map_input(ColourStatusPort, status);
-  bus.map_output(CgaModeControlPort, mode_control);
+  ModeControlRegister modeControl;
+  bus.mapInput(ColourStatusPort, status);
+  bus.mapOutput(CgaModeControlPort, modeControl);
 
-  prepare_bios_data_area(bus, profile);
-  load_com_program(bus, ProgramSegment, program, settings_.command_tail);
+  PrepareBiosDataArea(bus, profile);
+  LoadComProgram(bus, ProgramSegment, program, settings_.commandTail);
 
   RunState state;
-  const WriteWindows writable = program_write_windows(screen);
+  const WriteWindows writable = ProgramWriteWindows(screen);
   Cpu cpu(bus, writable, state);
-  VideoBios video(profile, screen, bus, state, settings_.start_cursor);
+  VideoBios video(profile, screen, bus, state, settings_.startCursor);
   EquipmentList equipment(bus);
   KeyScript keys(settings_.keys);
   Console console(video);
   SnapshotRecorder recorder(cpu, screen, video, status, keys);
-  DosServices dos(bus, keys, console, settings_.standard_output, state, recorder);
+  DosServices dos(bus, keys, console, settings_.standardOutput, state, recorder);
   cpu.connect(VideoVector, video);
   cpu.connect(EquipmentVector, equipment);
   cpu.connect(DosVector, dos);
 
   cpu.start(ProgramSegment, ProgramOffset, StartStackPointer);
-  cpu.run(settings_.instruction_budget, settings_.timeout_seconds);
+  cpu.run(settings_.instructionBudget, settings_.timeoutSeconds);
 
-  RunResult result;
+  RunReport result;
   result.stop = state.stop();
   result.fault = state.fault();
-  result.fault_detail = state.detail();
+  result.faultDetail = state.detail();
   if (result.stop == Stop::Fault) {
-    result.fault_cs = cpu.instruction_cs();
-    result.fault_ip = cpu.instruction_ip();
+    result.faultCs = cpu.instructionCs();
+    result.faultIp = cpu.instructionIp();
   }
-  result.exit_code = state.exit_code();
-  result.screen_memory = screen.bytes();
+  result.exitCode = state.exitCode();
+  result.screenMemory = screen.bytes();
   result.cursor = video.cursor();
-  result.cursor_shape = video.cursor_shape();
+  result.cursorShape = video.cursorShape();
   result.border = video.border();
-  result.port_writes = bus.port_writes();
-  result.standard_output = dos.captured_output();
+  result.portWrites = bus.portWrites();
+  result.standardOutput = dos.capturedOutput();
   result.totals = recorder.now(0);
   result.snapshots = std::move(recorder.snapshots);
-  result.keys_taken = keys.keys_taken();
+  result.keysTaken = keys.keysTaken();
   result.registers = cpu.registers();
-  result.program_memory = program_segment_bytes(bus);
+  result.programMemory = ProgramSegmentBytes(bus);
   return result;
 }
 

@@ -9,7 +9,7 @@
 
 namespace quillet::pcsim {
 
-std::string_view name_of(Adapter adapter) {
+std::string_view NameOf(Adapter adapter) {
   switch (adapter) {
     case Adapter::VgaColour:
       return "VGA colour";
@@ -23,7 +23,7 @@ std::string_view name_of(Adapter adapter) {
   return "?";
 }
 
-std::string_view name_of(Stop stop) {
+std::string_view NameOf(Stop stop) {
   switch (stop) {
     case Stop::Exited:
       return "exited";
@@ -35,7 +35,7 @@ std::string_view name_of(Stop stop) {
   return "?";
 }
 
-std::string_view name_of(Fault fault) {
+std::string_view NameOf(Fault fault) {
   switch (fault) {
     case Fault::None:
       return "none";
@@ -68,13 +68,13 @@ std::string_view name_of(Fault fault) {
 }
 
 std::ostream& operator<<(std::ostream& out, Adapter adapter) {
-  return out << name_of(adapter);
+  return out << NameOf(adapter);
 }
 std::ostream& operator<<(std::ostream& out, Stop stop) {
-  return out << name_of(stop);
+  return out << NameOf(stop);
 }
 std::ostream& operator<<(std::ostream& out, Fault fault) {
-  return out << name_of(fault);
+  return out << NameOf(fault);
 }
 
 Cell Page::cell(int row, int column) const {
@@ -82,21 +82,21 @@ Cell Page::cell(int row, int column) const {
   return {bytes.at(at), bytes.at(at + 1)};
 }
 
-std::string Page::row_text(int row) const {
+std::string Page::rowText(int row) const {
   std::string text(ScreenColumns, ' ');
   for (int column = 0; column < ScreenColumns; ++column)
     text[column] = static_cast<char>(cell(row, column).character);
   return text;
 }
 
-Page RunResult::page() const {
+Page RunReport::page() const {
   Page page;
-  std::copy_n(screen_memory.begin(), std::min(screen_memory.size(), page.bytes.size()),
+  std::copy_n(screenMemory.begin(), std::min(screenMemory.size(), page.bytes.size()),
               page.bytes.begin());
   return page;
 }
 
-std::vector<uint8_t> read_program_file(const std::string& path) {
+std::vector<uint8_t> ReadProgramFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open " + path);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),

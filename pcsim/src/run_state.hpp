@@ -15,12 +15,12 @@ class RunState {
   Stop stop() const { return stop_; }
   Fault fault() const { return fault_; }
   const std::string& detail() const { return detail_; }
-  uint8_t exit_code() const { return exit_code_; }
+  uint8_t exitCode() const { return exitCode_; }
 
   void exit(uint8_t code) {
-    if (end(Stop::Exited, Fault::None, "")) exit_code_ = code;
+    if (end(Stop::Exited, Fault::None, "")) exitCode_ = code;
   }
-  void wait_for_key() { end(Stop::WaitingForKey, Fault::None, ""); }
+  void waitForKey() { end(Stop::WaitingForKey, Fault::None, ""); }
   void fail(Fault fault, std::string detail) { end(Stop::Fault, fault, std::move(detail)); }
 
  private:
@@ -37,7 +37,7 @@ class RunState {
   Stop stop_ = Stop::Fault;
   Fault fault_ = Fault::None;
   std::string detail_;
-  uint8_t exit_code_ = 0;
+  uint8_t exitCode_ = 0;
 };
 
 }  // namespace quillet::pcsim

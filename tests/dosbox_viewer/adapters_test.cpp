@@ -58,9 +58,9 @@ void ExpectColour(const std::vector<CaseRuns>& runs) {
   }
   EXPECT_EQ(PagesAtKeyRequests(runs[3].dosbox), PausePages);
   EXPECT_TRUE(AllIn(runs[0].dosbox.screens.at(1).page, 0x1F));
-  EXPECT_EQ(runs[0].dosbox.screens.at(0).page.row_text(24), StatusLine + " ");
+  EXPECT_EQ(runs[0].dosbox.screens.at(0).page.rowText(24), StatusLine + " ");
   EXPECT_EQ(runs[0].dosbox.border, 1);
-  EXPECT_EQ(runs[3].dosbox.screens.at(0).page.row_text(24).substr(0, 69), PausePrompt);
+  EXPECT_EQ(runs[3].dosbox.screens.at(0).page.rowText(24).substr(0, 69), PausePrompt);
   // ColorByte 9Fh: white on light blue, not blinking; border 9.
   EXPECT_TRUE(AllIn(runs[4].dosbox.screens.at(1).page, 0x9F));
   EXPECT_EQ(runs[4].dosbox.border, 9);
@@ -68,7 +68,7 @@ void ExpectColour(const std::vector<CaseRuns>& runs) {
   EXPECT_EQ(runs[5].dosbox.border, 0);
   ASSERT_EQ(runs[6].dosbox.screens.size(), 2u);
   EXPECT_TRUE(AllIn(runs[6].dosbox.screens[1].page, 0x4E));
-  EXPECT_EQ(runs[6].dosbox.screens[1].page.row_text(0), std::string(80, ' '));
+  EXPECT_EQ(runs[6].dosbox.screens[1].page.rowText(0), std::string(80, ' '));
   EXPECT_EQ(runs[6].dosbox.screens[1].shape, (pcsim::CursorShape{6, 7}));
   EXPECT_EQ(runs[6].dosbox.border, 4);
 }
@@ -100,7 +100,7 @@ TEST(Adapters, Hercules) {
     EXPECT_EQ(PagesAtKeyRequests(run->dosbox), PagingPages);
   }
   EXPECT_EQ(PagesAtKeyRequests(runs[3].dosbox), PausePages);
-  EXPECT_EQ(runs[0].dosbox.screens.at(0).page.row_text(24), StatusLine + " ");
+  EXPECT_EQ(runs[0].dosbox.screens.at(0).page.rowText(24), StatusLine + " ");
   EXPECT_EQ(runs[2].dosbox.standardOutput.substr(0, StatusLine.size() + 8),
             StatusLine + "Line 0\r\n");
 }

@@ -98,27 +98,27 @@ pcsim::StandardOutput EmulatedOutput(Output output) {
 
 Outcome RunEmulated(const ViewerCase& c, pcsim::Adapter adapter,
                     const std::vector<uint8_t>& program) {
-  pcsim::Settings settings;
+  pcsim::MachineSettings settings;
   settings.adapter = adapter;
-  settings.command_tail = c.tail;
+  settings.commandTail = c.tail;
   settings.keys = c.keys;
-  settings.standard_output = EmulatedOutput(c.output);
-  settings.start_cursor = {static_cast<uint8_t>(c.cursorRow), 0};
-  const pcsim::RunResult result = pcsim::Machine(settings).run(program);
+  settings.standardOutput = EmulatedOutput(c.output);
+  settings.startCursor = {static_cast<uint8_t>(c.cursorRow), 0};
+  const pcsim::RunReport result = pcsim::Machine(settings).run(program);
 
   Outcome outcome;
   if (result.stop == pcsim::Stop::Exited) {
-    outcome.exitCode = result.exit_code;
+    outcome.exitCode = result.exitCode;
   } else {
     ADD_FAILURE() << "the emulated PC did not see the Viewer end: " << result.stop << ", "
-                  << result.fault << " at " << std::hex << result.fault_cs << ":" << result.fault_ip
-                  << ": " << result.fault_detail;
+                  << result.fault << " at " << std::hex << result.faultCs << ":" << result.faultIp
+                  << ": " << result.faultDetail;
   }
-  outcome.standardOutput = result.standard_output;
+  outcome.standardOutput = result.standardOutput;
   if (c.start == Start::Launcher) {
     for (const pcsim::Snapshot& snapshot : result.snapshots) {
       outcome.screens.push_back(
-          Screen{snapshot.moment, snapshot.page, snapshot.cursor, snapshot.cursor_shape});
+          Screen{snapshot.moment, snapshot.page, snapshot.cursor, snapshot.cursorShape});
     }
   } else {
     outcome.screens.push_back(Screen{Moment::Exit, result.page(), result.cursor, std::nullopt});
@@ -244,9 +244,9 @@ void ExpectAgreement(const Outcome& dosbox, const Outcome& emulated, bool compar
                                   << "," << int{e.cursor.column};
     if (d.shape && e.shape) {
       EXPECT_EQ(*d.shape, *e.shape)
-          << "cursor shape (start, end line): DOSBox " << int{d.shape->start_line} << ","
-          << int{d.shape->end_line} << ", emulated " << int{e.shape->start_line} << ","
-          << int{e.shape->end_line};
+          << "cursor shape (start, end line): DOSBox " << int{d.shape->startLine} << ","
+          << int{d.shape->endLine} << ", emulated " << int{e.shape->startLine} << ","
+          << int{e.shape->endLine};
     }
   }
   if (dosbox.border && emulated.border) {
@@ -311,8 +311,8 @@ std::string Differences(const pcsim::Page& dosbox, const pcsim::Page& emulated) 
       text << "and further rows\n";
       break;
     }
-    text << "row " << row << ":\n  DOSBox   |" << Printable(dosbox.row_text(row)) << "|\n"
-         << "  emulated |" << Printable(emulated.row_text(row)) << "|\n ";
+    text << "row " << row << ":\n  DOSBox   |" << Printable(dosbox.rowText(row)) << "|\n"
+         << "  emulated |" << Printable(emulated.rowText(row)) << "|\n ";
     int cellsShown = 0;
     for (; at != differences.end() && at->row == row; ++at) {
       if (++cellsShown > MostCellsShown) continue;

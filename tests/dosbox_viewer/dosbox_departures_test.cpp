@@ -55,7 +55,7 @@ TEST(DosboxDeparts, ConsoleScrollBlanksTheNewRowIn07h) {
   // The first page's 170 characters end on row 24, scrolled in: the 10 of them
   // there in 07h; a PC shows them in 1Fh.
   const pcsim::Page& page = run.dosbox.screens.at(0).page;
-  EXPECT_EQ(page.row_text(24).substr(0, 11), std::string(10, 'y') + " ");
+  EXPECT_EQ(page.rowText(24).substr(0, 11), std::string(10, 'y') + " ");
   EXPECT_EQ(page.cell(24, 0).attribute, 0x07);
   EXPECT_EQ(run.emulated.screens.at(0).page.cell(24, 0).attribute, 0x1F);
 }
@@ -66,8 +66,8 @@ TEST(DosboxDeparts, ConsoleScrollBlanksTheNewRowIn07h) {
 TEST(DosboxDeparts, ConsoleReturnsToColumn0OnALoneLineFeed) {
   const CaseRuns run = RunOnTheConsole("a line feed returns to column 0",
                                        "first\r\nfeed\x0Ahere\r\nlast\r\n", {}, {keys::Esc});
-  EXPECT_EQ(run.dosbox.screens.at(0).page.row_text(2).substr(0, 9), "here     ");
-  EXPECT_EQ(run.emulated.screens.at(0).page.row_text(2).substr(0, 9), "    here ");
+  EXPECT_EQ(run.dosbox.screens.at(0).page.rowText(2).substr(0, 9), "here     ");
+  EXPECT_EQ(run.emulated.screens.at(0).page.rowText(2).substr(0, 9), "    here ");
   for (const CellDifference& d : AllDifferences(run)) EXPECT_EQ(d.row, 2);
 }
 
@@ -78,8 +78,8 @@ TEST(DosboxDeparts, ConsoleReturnsToColumn0OnALoneLineFeed) {
 TEST(DosboxDeparts, ConsoleActsOnAnsiEscapeSequences) {
   const CaseRuns run =
       RunOnTheConsole("ANSI escape sequences", "plain\r\nesc\x1B[7mreverse\r\n", {}, {keys::Esc});
-  EXPECT_EQ(run.emulated.screens.at(0).page.row_text(1).substr(0, 14), "esc\x1B[7mreverse");
-  EXPECT_EQ(run.dosbox.screens.at(0).page.row_text(1).substr(0, 11), "escreverse ");
+  EXPECT_EQ(run.emulated.screens.at(0).page.rowText(1).substr(0, 14), "esc\x1B[7mreverse");
+  EXPECT_EQ(run.dosbox.screens.at(0).page.rowText(1).substr(0, 11), "escreverse ");
   EXPECT_EQ(run.dosbox.screens.at(0).page.cell(1, 3).attribute, 0x70);
   EXPECT_EQ(run.dosbox.screens.at(0).page.cell(0, 0), (pcsim::Cell{'p', 0x1F}));
 }

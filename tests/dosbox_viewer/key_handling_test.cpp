@@ -61,13 +61,13 @@ TEST(WorkedExample, InScreenMemoryOnTheConsoleAndInAFile) {
 
   const Outcome& screenMemory = runs[0].dosbox;
   EXPECT_EQ(PagesAtKeyRequests(screenMemory), WorkedExamplePages);
-  EXPECT_EQ(screenMemory.screens[0].page.row_text(24), StatusLine + " ");
+  EXPECT_EQ(screenMemory.screens[0].page.rowText(24), StatusLine + " ");
   EXPECT_EQ(screenMemory.screens[0].page.cell(0, 0), (pcsim::Cell{'L', 0x1F}));
   EXPECT_EQ(screenMemory.screens[0].shape, (pcsim::CursorShape{0x20, 0x00}));
   EXPECT_EQ(screenMemory.border, 1);
 
   EXPECT_EQ(PagesAtKeyRequests(runs[1].dosbox), WorkedExamplePages);
-  EXPECT_EQ(runs[1].dosbox.screens[0].page.row_text(24), StatusLine + " ");
+  EXPECT_EQ(runs[1].dosbox.screens[0].page.rowText(24), StatusLine + " ");
 
   EXPECT_EQ(runs[2].dosbox.standardOutput, StatusLine + PagesText(WorkedExamplePages));
 }
@@ -139,7 +139,7 @@ TEST(Keys, OutsideTheTableLettersEscFirstAndShortTexts) {
   for (const Screen& screen : runs[8].dosbox.screens) {
     if (screen.moment != pcsim::Snapshot::Moment::KeyRequest) continue;
     EXPECT_EQ(viewer_test::LinesOnRows(screen.page), Lines(0, -1));
-    EXPECT_EQ(screen.page.row_text(24), StatusLine + " ");
+    EXPECT_EQ(screen.page.rowText(24), StatusLine + " ");
   }
   EXPECT_EQ(runs[9].dosbox.standardOutput, StatusLine);
 }
@@ -179,10 +179,10 @@ TEST(PauseOnly, PagesOnWithAnyKeyAndShowsThePromptWhereTheCursorStood) {
                                             Lines(76, 99)};
   EXPECT_EQ(runs[0].dosbox.standardOutput, PausePrompt + PagesText(pages));
   EXPECT_EQ(PagesAtKeyRequests(runs[1].dosbox), pages);
-  EXPECT_EQ(runs[1].dosbox.screens[0].page.row_text(24).substr(0, PausePrompt.size()), PausePrompt);
+  EXPECT_EQ(runs[1].dosbox.screens[0].page.rowText(24).substr(0, PausePrompt.size()), PausePrompt);
   // Started higher up, the prompt lies in the text area, and the page clears it.
   EXPECT_EQ(PagesAtKeyRequests(runs[2].dosbox), pages);
-  EXPECT_EQ(runs[2].dosbox.screens[0].page.row_text(24), std::string(80, ' '));
+  EXPECT_EQ(runs[2].dosbox.screens[0].page.rowText(24), std::string(80, ' '));
   ASSERT_EQ(runs[3].dosbox.screens.size(), 2u);
   ExpectBlankScreen(runs[3].dosbox.screens[1], 0x1F);
 }

@@ -63,16 +63,16 @@ TEST(LineLengths, RowWidthAndBeyondInScreenMemoryOnTheConsoleAndInAFile) {
 
   // In screen memory each line starts on its own row; 80 characters fill it.
   const pcsim::Page& rows = runs[0].dosbox.screens.at(0).page;
-  EXPECT_EQ(rows.row_text(1), Repeated('b', 79) + std::string(1, '\0'));
-  EXPECT_EQ(rows.row_text(2), Repeated('c', 80));
-  EXPECT_EQ(rows.row_text(3).substr(0, 6), std::string("ddddd\0", 6));
+  EXPECT_EQ(rows.rowText(1), Repeated('b', 79) + std::string(1, '\0'));
+  EXPECT_EQ(rows.rowText(2), Repeated('c', 80));
+  EXPECT_EQ(rows.rowText(3).substr(0, 6), std::string("ddddd\0", 6));
   // On the console a line of 80 has taken the cursor to the next row already.
   const pcsim::Page& console = runs[1].dosbox.screens.at(0).page;
-  EXPECT_EQ(console.row_text(1), Repeated('b', 79) + " ");
-  EXPECT_EQ(console.row_text(2), Repeated('c', 80));
-  EXPECT_EQ(console.row_text(3), "ddddd" + std::string(75, ' '));
-  EXPECT_EQ(console.row_text(23), Repeated('e', 80));
-  EXPECT_EQ(console.row_text(24), StatusLine + " ");
+  EXPECT_EQ(console.rowText(1), Repeated('b', 79) + " ");
+  EXPECT_EQ(console.rowText(2), Repeated('c', 80));
+  EXPECT_EQ(console.rowText(3), "ddddd" + std::string(75, ' '));
+  EXPECT_EQ(console.rowText(23), Repeated('e', 80));
+  EXPECT_EQ(console.rowText(24), StatusLine + " ");
   EXPECT_EQ(runs[1].dosbox.screens.at(0).cursor, (pcsim::CursorPosition{24, 0}));
   const std::string file = runs[2].dosbox.standardOutput;
   EXPECT_TRUE(file.starts_with(StatusLine + Repeated('a', 78) + "\r\n" + Repeated('b', 79) +
@@ -81,9 +81,9 @@ TEST(LineLengths, RowWidthAndBeyondInScreenMemoryOnTheConsoleAndInAFile) {
   // Over 80: the next line is written over the continuation; on row 23 the
   // line runs over the legend and stops at the screen's last cell.
   const pcsim::Page& long_lines = runs[3].dosbox.screens.at(0).page;
-  EXPECT_EQ(long_lines.row_text(1).substr(0, 17), "next" + Repeated('x', 8) + "   z" + '\0');
-  EXPECT_EQ(long_lines.row_text(23), Repeated('y', 80));
-  EXPECT_EQ(long_lines.row_text(24), Repeated('y', 80));
+  EXPECT_EQ(long_lines.rowText(1).substr(0, 17), "next" + Repeated('x', 8) + "   z" + '\0');
+  EXPECT_EQ(long_lines.rowText(23), Repeated('y', 80));
+  EXPECT_EQ(long_lines.rowText(24), Repeated('y', 80));
   EXPECT_EQ(long_lines.cell(24, 0).attribute, 0x1F);
   EXPECT_TRUE(runs[5].dosbox.standardOutput.find(Repeated('x', 92) + "   znext\r\n") !=
               std::string::npos);
@@ -109,7 +109,7 @@ TEST(LineLengths, ARecordOf255CharactersIsFollowedByTheRightLine) {
   for (int first = 0; first <= 12; ++first) pages.push_back(viewer_test::Lines(first, first + 23));
   pages.push_back(viewer_test::Lines(26, 49));
   EXPECT_EQ(PagesAtKeyRequests(runs[0].dosbox), pages);
-  EXPECT_EQ(runs[0].dosbox.screens.at(0).page.row_text(13).substr(0, 12),
+  EXPECT_EQ(runs[0].dosbox.screens.at(0).page.rowText(13).substr(0, 12),
             "Line 13" + Repeated('z', 5));
   EXPECT_NE(runs[1].dosbox.standardOutput.find("Line 10" + Repeated('z', 248) + "Line 11\r\n"),
             std::string::npos);
@@ -136,16 +136,16 @@ TEST(LineLengths, ControlBytesInScreenMemoryAndOnTheConsole) {
       });
   ASSERT_EQ(runs.size(), 3u);
   const pcsim::Page& glyphs = runs[0].dosbox.screens.at(0).page;
-  EXPECT_EQ(glyphs.row_text(1).substr(0, 9), "tab\there\0"s);
-  EXPECT_EQ(glyphs.row_text(3).substr(0, 7), "back\x08X\0"s);
-  EXPECT_EQ(glyphs.row_text(4).substr(0, 11), "nul\x00 and \xFF\0"s);
-  EXPECT_EQ(glyphs.row_text(8).substr(0, 19), "feed\x0Ahere and \x1B[7m\0"s);
+  EXPECT_EQ(glyphs.rowText(1).substr(0, 9), "tab\there\0"s);
+  EXPECT_EQ(glyphs.rowText(3).substr(0, 7), "back\x08X\0"s);
+  EXPECT_EQ(glyphs.rowText(4).substr(0, 11), "nul\x00 and \xFF\0"s);
+  EXPECT_EQ(glyphs.rowText(8).substr(0, 19), "feed\x0Ahere and \x1B[7m\0"s);
   const pcsim::Page& acted = runs[1].dosbox.screens.at(0).page;
-  EXPECT_EQ(acted.row_text(1).substr(0, 13), "tab     here ");
-  EXPECT_EQ(acted.row_text(2).substr(0, 6), "bell! ");
-  EXPECT_EQ(acted.row_text(3).substr(0, 5), "bacX ");
-  EXPECT_EQ(acted.row_text(6), Repeated('w', 78) + "  ");
-  EXPECT_EQ(acted.row_text(7).substr(0, 5), "xend ");
+  EXPECT_EQ(acted.rowText(1).substr(0, 13), "tab     here ");
+  EXPECT_EQ(acted.rowText(2).substr(0, 6), "bell! ");
+  EXPECT_EQ(acted.rowText(3).substr(0, 5), "bacX ");
+  EXPECT_EQ(acted.rowText(6), Repeated('w', 78) + "  ");
+  EXPECT_EQ(acted.rowText(7).substr(0, 5), "xend ");
   // In the file, too, a line of 80 is followed by no line end.
   std::string file = StatusLine + text;
   file.erase(file.find("\tx\r\n") + 2, 2);

@@ -46,7 +46,7 @@ Mode ModeOf(const Outcome& outcome) {
   // Through the launcher, the first page at the first key request.
   if (!outcome.screens.empty() &&
       outcome.screens[0].moment == pcsim::Snapshot::Moment::KeyRequest) {
-    EXPECT_EQ(outcome.screens[0].page.row_text(0).substr(0, 7), std::string("Line 0\0", 7));
+    EXPECT_EQ(outcome.screens[0].page.rowText(0).substr(0, 7), std::string("Line 0\0", 7));
   }
   return Mode::ScreenMemory;
 }
@@ -138,18 +138,18 @@ TEST(Options, HelpTextOnTheConsoleAndARefusedStandardOutput) {
     const pcsim::Page& page = run->dosbox.screens[0].page;
     std::string shown;
     for (int row = 0; row < 5; ++row) {
-      std::string line = page.row_text(row);
+      std::string line = page.rowText(row);
       shown += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
     }
     EXPECT_EQ(shown, help);
-    EXPECT_EQ(page.row_text(5), std::string(80, ' '));
+    EXPECT_EQ(page.rowText(5), std::string(80, ' '));
     EXPECT_EQ(page.cell(0, 0).attribute, 0x07);
     EXPECT_EQ(run->dosbox.screens[0].cursor, (pcsim::CursorPosition{5, 0}));
   }
   EXPECT_EQ(runs[1].dosbox.screens[0].shape, (pcsim::CursorShape{6, 7}));
   const pcsim::Page& scrolled = runs[2].dosbox.screens.at(0).page;
-  EXPECT_EQ(scrolled.row_text(19).substr(0, 8), "Com File");
-  EXPECT_EQ(scrolled.row_text(23).substr(0, 9), "  /p:use ");
+  EXPECT_EQ(scrolled.rowText(19).substr(0, 8), "Com File");
+  EXPECT_EQ(scrolled.rowText(23).substr(0, 9), "  /p:use ");
   EXPECT_EQ(runs[2].dosbox.screens[0].cursor, (pcsim::CursorPosition{24, 0}));
   // A refused legend stops after the screen was prepared: filled, not cleared.
   for (const CaseRuns* run : {&runs[4], &runs[5], &runs[6]}) {

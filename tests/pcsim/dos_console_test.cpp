@@ -15,7 +15,7 @@ using namespace std::string_literals;
 
 // Every cell '.', in attribute 1Fh, so that what the console writes stands out
 // and a kept attribute shows.
-std::vector<uint8_t> dotted_screen() {
+std::vector<uint8_t> dottedScreen() {
   std::vector<uint8_t> bytes(PageBytes);
   for (size_t i = 0; i < bytes.size(); i += 2) {
     bytes[i] = '.';
@@ -24,12 +24,12 @@ std::vector<uint8_t> dotted_screen() {
   return bytes;
 }
 
-RunResult write_to_console(std::string_view text, CursorPosition start,
-                           std::vector<uint8_t> screen = dotted_screen()) {
-  Settings settings;
-  settings.start_cursor = start;
-  settings.start_screen = std::move(screen);
-  return run(TinyProgram().write(1, text).keep_ax_and_flags().wait_for_key(), settings);
+RunReport WriteToConsole(std::string_view text, CursorPosition start,
+                         std::vector<uint8_t> screen = dottedScreen()) {
+  MachineSettings settings;
+  settings.startCursor = start;
+  settings.startScreen = std::move(screen);
+  return RunProgram(TinyProgram().write(1, text).keepAxAndFlags().waitForKey(), settings);
 }
 
 struct Probe {
@@ -54,15 +54,15 @@ class ConsoleWrite : public ::testing::TestWithParam<ConsoleCase> {};
 
 TEST_P(ConsoleWrite, PutsTheBytesWhereDosWould) {
   const ConsoleCase& c = GetParam();
-  RunResult result = write_to_console(c.text, c.start);
-  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.fault_detail;
+  RunReport result = WriteToConsole(c.text, c.start);
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   EXPECT_EQ(result.cursor, c.end) << c.what;
   for (const Probe& p : c.probes)
     EXPECT_EQ(result.cell(p.row, p.column), (Cell{static_cast<uint8_t>(p.character), 0x1F}))
         << c.what << ": row " << p.row << ", column " << p.column;
   EXPECT_EQ(result.registers.si, c.text.size()) << "AX: the count written";
   EXPECT_FALSE(result.registers.di & 1) << "carry clear";
-  EXPECT_TRUE(result.standard_output.empty());
+  EXPECT_TRUE(result.standardOutput.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{0, 0, '\x1b'}, {0, 1, '['}, {0, 3, 'J'}}}));
 
 TEST(DosConsole, LineFeedOnTheBottomRowScrollsTheScreen) {
-  std::vector<uint8_t> screen = dotted_screen();
+  std::vector<uint8_t> screen = dottedScreen();
   for (int row = 0; row < ScreenRows; ++row) screen[row * 160] = static_cast<uint8_t>('A' + row);
   screen[24 * 160 + 2 * 6 + 1] = 0x4E;  // the attribute under the cursor fills the new line
-  RunResult result = write_to_console("\n", {24, 6}, screen);
+  RunReport result = WriteToConsole("\n", {24, 6}, screen);
   EXPECT_EQ(result.cursor, (CursorPosition{24, 6}));
   EXPECT_EQ(result.cell(0, 0).character, 'B');
   EXPECT_EQ(result.cell(23, 0).character, 'Y');
@@ -148,7 +148,7 @@ TEST(DosConsole, LineFeedOnTheBottomRowScrollsTheScreen) {
 }
 
 TEST(DosConsole, WrapOnTheBottomRowScrollsAndLeavesTheCursorOnIt) {
-  RunResult result = write_to_console("QR", {24, 79});
+  RunReport result = WriteToConsole("QR", {24, 79});
   EXPECT_EQ(result.cell(23, 79).character, 'Q');
   EXPECT_EQ(result.cell(24, 0), (Cell{'R', 0x1F}));
   EXPECT_EQ(result.cursor, (CursorPosition{24, 1}));
@@ -158,19 +158,20 @@ TEST(DosConsole, ThirtyLinesScrollTheFirstFiveAway) {
   std::string text;
   for (int line = 0; line < 30; ++line)
     text += std::string(1, static_cast<char>('a' + line % 26)) + "\r\n";
-  RunResult result = write_to_console(text, {0, 0});
+  RunReport result = WriteToConsole(text, {0, 0});
   EXPECT_EQ(result.cell(0, 0).character, 'a' + 6);  // six lines went over the top
   EXPECT_EQ(result.cell(23, 0).character, 'a' + 29 % 26);
   EXPECT_EQ(result.cursor, (CursorPosition{24, 0}));
 }
 
 TEST(DosConsole, RedirectedOutputIsCapturedAndLeavesTheScreen) {
-  Settings settings;
-  settings.standard_output = StandardOutput::Captured;
-  settings.start_cursor = {7, 3};
+  MachineSettings settings;
+  settings.standardOutput = StandardOutput::Captured;
+  settings.startCursor = {7, 3};
   const std::string text = "line\r\n\t\x1a\0end"s;
-  RunResult result = run(TinyProgram().write(1, text).keep_ax_and_flags().wait_for_key(), settings);
-  EXPECT_EQ(result.standard_output, text);
+  RunReport result =
+      RunProgram(TinyProgram().write(1, text).keepAxAndFlags().waitForKey(), settings);
+  EXPECT_EQ(result.standardOutput, text);
   EXPECT_EQ(result.registers.si, text.size());
   EXPECT_FALSE(result.registers.di & 1);
   EXPECT_EQ(result.cursor, (CursorPosition{7, 3}));
@@ -180,7 +181,7 @@ TEST(DosConsole, RedirectedOutputIsCapturedAndLeavesTheScreen) {
 struct HandleCase {
   const char* what;
   uint16_t handle;
-  StandardOutput standard_output;
+  StandardOutput standardOutput;
 };
 
 void PrintTo(const HandleCase& c, std::ostream* out) {
@@ -191,14 +192,14 @@ class RefusedHandle : public ::testing::TestWithParam<HandleCase> {};
 
 TEST_P(RefusedHandle, FailsWithInvalidHandle) {
   const HandleCase& c = GetParam();
-  Settings settings;
-  settings.standard_output = c.standard_output;
-  RunResult result =
-      run(TinyProgram().write(c.handle, "text").keep_ax_and_flags().wait_for_key(), settings);
-  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.fault_detail;
+  MachineSettings settings;
+  settings.standardOutput = c.standardOutput;
+  RunReport result =
+      RunProgram(TinyProgram().write(c.handle, "text").keepAxAndFlags().waitForKey(), settings);
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   EXPECT_EQ(result.registers.si, 6) << c.what;
   EXPECT_TRUE(result.registers.di & 1) << c.what << ": carry set";
-  EXPECT_TRUE(result.standard_output.empty()) << c.what;
+  EXPECT_TRUE(result.standardOutput.empty()) << c.what;
   EXPECT_EQ(result.cell(24, 0), (Cell{' ', 0x07})) << c.what;
 }
 

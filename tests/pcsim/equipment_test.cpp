@@ -10,9 +10,9 @@ namespace {
 struct MachineCase {
   Adapter adapter;
   uint16_t equipment;
-  uint8_t video_mode;
-  size_t screen_bytes;
-  CursorShape start_shape;
+  uint8_t videoMode;
+  size_t screenBytes;
+  CursorShape startShape;
 };
 
 void PrintTo(const MachineCase& c, std::ostream* out) {
@@ -27,16 +27,16 @@ TEST_P(MachineProfile, ReportsItsDisplay) {
   TinyProgram program;
   program.interrupt(0x11).bytes({0x89, 0xC2});
   program.mov(R16::AX, 0x0040).bytes({0x8E, 0xC0, 0x26, 0x8A, 0x1E, 0x49, 0x00});
-  program.wait_for_key();
-  Settings settings;
+  program.waitForKey();
+  MachineSettings settings;
   settings.adapter = c.adapter;
-  RunResult result = run(program, settings);
+  RunReport result = RunProgram(program, settings);
 
-  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.fault_detail;
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   EXPECT_EQ(result.registers.dx, c.equipment) << c.adapter;
-  EXPECT_EQ(result.registers.bl(), c.video_mode) << c.adapter;
-  EXPECT_EQ(result.screen_memory.size(), c.screen_bytes) << c.adapter;
-  EXPECT_EQ(result.cursor_shape, c.start_shape) << c.adapter;
+  EXPECT_EQ(result.registers.bl(), c.videoMode) << c.adapter;
+  EXPECT_EQ(result.screenMemory.size(), c.screenBytes) << c.adapter;
+  EXPECT_EQ(result.cursorShape, c.startShape) << c.adapter;
 }
 
 // One floppy drive and no 8087 everywhere; the video bits read 0 where an EGA
@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MachineCase{Adapter::Mda, 0x0031, 7, 0x1000, {0x0B, 0x0C}}));
 
 TEST(Equipment, ScreenStartsBlankInGreyOnBlack) {
-  RunResult result = run(TinyProgram().wait_for_key());
-  for (size_t i = 0; i < result.screen_memory.size(); i += 2) {
-    ASSERT_EQ(result.screen_memory[i], 0x20) << i;
-    ASSERT_EQ(result.screen_memory[i + 1], 0x07) << i;
+  RunReport result = RunProgram(TinyProgram().waitForKey());
+  for (size_t i = 0; i < result.screenMemory.size(); i += 2) {
+    ASSERT_EQ(result.screenMemory[i], 0x20) << i;
+    ASSERT_EQ(result.screenMemory[i + 1], 0x07) << i;
   }
 }
 

@@ -8,17 +8,17 @@
 namespace quillet::pcsim::testing {
 namespace {
 
-void ExpectFault(const RunResult& result, Fault fault, uint16_t ip) {
+void ExpectFault(const RunReport& result, Fault fault, uint16_t ip) {
   EXPECT_EQ(result.stop, Stop::Fault);
-  EXPECT_EQ(result.fault, fault) << result.fault_detail;
-  EXPECT_EQ(result.fault_cs, ProgramSegment);
-  EXPECT_EQ(result.fault_ip, ip);
+  EXPECT_EQ(result.fault, fault) << result.faultDetail;
+  EXPECT_EQ(result.faultCs, ProgramSegment);
+  EXPECT_EQ(result.faultIp, ip);
 }
 
 TEST(Faults, LaterProcessorInstructionStopsBeforeItRuns) {
-  RunResult result = run_fixture("later_cpu");
+  RunReport result = RunFixture("later_cpu");
   ExpectFault(result, Fault::Not8086Instruction, 0x103);
-  EXPECT_EQ(result.fault_detail, "PUSHA (80186)");
+  EXPECT_EQ(result.faultDetail, "PUSHA (80186)");
   EXPECT_EQ(result.registers.sp, StartStackPointer);  // nothing was pushed
   EXPECT_EQ(result.totals.instructions, 1u);
 }
@@ -38,13 +38,13 @@ class RefusedInterrupt : public ::testing::TestWithParam<InterruptCase> {};
 
 TEST_P(RefusedInterrupt, StopsAtTheInt) {
   const InterruptCase& c = GetParam();
-  RunResult result = run(c.program);
+  RunReport result = RunProgram(c.program);
   EXPECT_EQ(result.stop, Stop::Fault) << c.what;
   EXPECT_EQ(result.fault, c.fault) << c.what;
-  EXPECT_EQ(result.fault_detail, c.detail) << c.what;
+  EXPECT_EQ(result.faultDetail, c.detail) << c.what;
 }
 
-TinyProgram with(R16 r1, uint16_t v1, R16 r2, uint16_t v2, uint8_t vector) {
+TinyProgram With(R16 r1, uint16_t v1, R16 r2, uint16_t v2, uint8_t vector) {
   TinyProgram program;
   program.mov(r1, v1).mov(r2, v2).interrupt(vector).exit();
   return program;
@@ -53,33 +53,33 @@ TinyProgram with(R16 r1, uint16_t v1, R16 r2, uint16_t v2, uint8_t vector) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedInterrupt,
     ::testing::Values(
-        InterruptCase{"keyboard BIOS", with(R16::AX, 0, R16::BX, 0, 0x16),
+        InterruptCase{"keyboard BIOS", With(R16::AX, 0, R16::BX, 0, 0x16),
                       Fault::UnsupportedInterrupt, "INT 16h"},
-        InterruptCase{"DOS terminate by INT 20h", with(R16::AX, 0, R16::BX, 0, 0x20),
+        InterruptCase{"DOS terminate by INT 20h", With(R16::AX, 0, R16::BX, 0, 0x20),
                       Fault::UnsupportedInterrupt, "INT 20h"},
         InterruptCase{"INT 0 by instruction is an interrupt, not a divide error",
-                      with(R16::AX, 0, R16::BX, 0, 0x00), Fault::UnsupportedInterrupt, "INT 00h"},
-        InterruptCase{"DOS print string", with(R16::AX, 0x0900, R16::DX, 0x100, 0x21),
+                      With(R16::AX, 0, R16::BX, 0, 0x00), Fault::UnsupportedInterrupt, "INT 00h"},
+        InterruptCase{"DOS print string", With(R16::AX, 0x0900, R16::DX, 0x100, 0x21),
                       Fault::UnsupportedFunction, "INT 21h function 09h"},
-        InterruptCase{"DOS character input with echo", with(R16::AX, 0x0100, R16::BX, 0, 0x21),
+        InterruptCase{"DOS character input with echo", With(R16::AX, 0x0100, R16::BX, 0, 0x21),
                       Fault::UnsupportedFunction, "INT 21h function 01h"},
-        InterruptCase{"BIOS teletype", with(R16::AX, 0x0E41, R16::BX, 0, 0x10),
+        InterruptCase{"BIOS teletype", With(R16::AX, 0x0E41, R16::BX, 0, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 0Eh"},
-        InterruptCase{"set video mode", with(R16::AX, 0x0003, R16::BX, 0, 0x10),
+        InterruptCase{"set video mode", With(R16::AX, 0x0003, R16::BX, 0, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 00h"},
-        InterruptCase{"cursor position on page 1", with(R16::AX, 0x0200, R16::BX, 0x0100, 0x10),
+        InterruptCase{"cursor position on page 1", With(R16::AX, 0x0200, R16::BX, 0x0100, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 02h with BH 01h"},
-        InterruptCase{"CGA palette", with(R16::AX, 0x0B00, R16::BX, 0x0101, 0x10),
+        InterruptCase{"CGA palette", With(R16::AX, 0x0B00, R16::BX, 0x0101, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 0Bh with BH 01h"},
         InterruptCase{"EGA subfunction other than 10h",
-                      with(R16::AX, 0x1200, R16::BX, 0x0020, 0x10), Fault::UnsupportedFunction,
+                      With(R16::AX, 0x1200, R16::BX, 0x0020, 0x10), Fault::UnsupportedFunction,
                       "INT 10h function 12h with BL 20h"}));
 
 TEST(Faults, DivideErrorIsACpuException) {
-  RunResult result =
-      run(TinyProgram().bytes({0x31, 0xC0, 0xF6, 0xF0}).exit());  // xor ax,ax; div al
+  RunReport result =
+      RunProgram(TinyProgram().bytes({0x31, 0xC0, 0xF6, 0xF0}).exit());  // xor ax,ax; div al
   ExpectFault(result, Fault::CpuException, 0x102);
-  EXPECT_EQ(result.fault_detail, "divide error (interrupt 00h)");
+  EXPECT_EQ(result.faultDetail, "divide error (interrupt 00h)");
 }
 
 struct WriteCase {
@@ -101,16 +101,16 @@ TEST_P(WriteWindow, DecidesWhetherTheWriteHappens) {
   const WriteCase& c = GetParam();
   TinyProgram program;
   program.mov(R16::AX, c.segment).bytes({0x8E, 0xC0}).mov(R16::DI, c.offset);
-  const uint16_t write_at = program.here();
-  program.bytes({0x26, 0xC6, 0x05, 0x41}).wait_for_key();
-  Settings settings;
+  const uint16_t writeAt = program.here();
+  program.bytes({0x26, 0xC6, 0x05, 0x41}).waitForKey();
+  MachineSettings settings;
   settings.adapter = c.adapter;
-  RunResult result = run(program, settings);
+  RunReport result = RunProgram(program, settings);
   if (c.allowed) {
-    EXPECT_EQ(result.stop, Stop::WaitingForKey) << c.what << ": " << result.fault_detail;
+    EXPECT_EQ(result.stop, Stop::WaitingForKey) << c.what << ": " << result.faultDetail;
     EXPECT_EQ(result.totals.bus.written, 1u) << c.what;
   } else {
-    ExpectFault(result, Fault::ForbiddenWrite, write_at);
+    ExpectFault(result, Fault::ForbiddenWrite, writeAt);
     EXPECT_EQ(result.totals.bus.written, 0u) << c.what;
   }
 }
@@ -138,55 +138,55 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"colour screen on a mono PC", Adapter::Mda, 0xB800, 0, false}));
 
 TEST(Faults, PortsOtherThanStatusAndModeControlAreRefused) {
-  RunResult read = run(TinyProgram().bytes({0xE4, 0x60}).exit());  // in al,60h
+  RunReport read = RunProgram(TinyProgram().bytes({0xE4, 0x60}).exit());  // in al,60h
   ExpectFault(read, Fault::ForbiddenPortRead, 0x100);
-  EXPECT_EQ(read.fault_detail, "IN from port 0060h");
+  EXPECT_EQ(read.faultDetail, "IN from port 0060h");
 
-  RunResult write = run(TinyProgram().bytes({0xE6, 0x61}).exit());  // out 61h,al
+  RunReport write = RunProgram(TinyProgram().bytes({0xE6, 0x61}).exit());  // out 61h,al
   ExpectFault(write, Fault::ForbiddenPortWrite, 0x100);
 
   // mov dx,3D8h; in al,dx: the mode-control register cannot be read back.
-  RunResult mode_read = run(TinyProgram().mov(R16::DX, 0x3D8).bytes({0xEC}).exit());
-  ExpectFault(mode_read, Fault::ForbiddenPortRead, 0x103);
+  RunReport modeRead = RunProgram(TinyProgram().mov(R16::DX, 0x3D8).bytes({0xEC}).exit());
+  ExpectFault(modeRead, Fault::ForbiddenPortRead, 0x103);
 
   // mov dx,3DAh; out dx,al: the status register takes no writes.
-  RunResult status_write = run(TinyProgram().mov(R16::DX, 0x3DA).bytes({0xEE}).exit());
-  ExpectFault(status_write, Fault::ForbiddenPortWrite, 0x103);
-  EXPECT_TRUE(status_write.port_writes.empty());
+  RunReport statusWrite = RunProgram(TinyProgram().mov(R16::DX, 0x3DA).bytes({0xEE}).exit());
+  ExpectFault(statusWrite, Fault::ForbiddenPortWrite, 0x103);
+  EXPECT_TRUE(statusWrite.portWrites.empty());
 }
 
 TEST(Faults, BudgetStopsAfterExactlyThatManyInstructions) {
-  Settings settings;
-  settings.instruction_budget = 1000;
+  MachineSettings settings;
+  settings.instructionBudget = 1000;
   // again: inc ax; jmp again
-  RunResult result = run(TinyProgram().bytes({0x40, 0xEB, 0xFD}), settings);
+  RunReport result = RunProgram(TinyProgram().bytes({0x40, 0xEB, 0xFD}), settings);
   EXPECT_EQ(result.fault, Fault::InstructionBudget);
   EXPECT_EQ(result.totals.instructions, 1000u);
   EXPECT_EQ(result.registers.ax, 500u);
 }
 
 TEST(Faults, JumpToItselfIsAnEndlessLoop) {
-  RunResult result = run(TinyProgram().mov(R16::AX, 1).bytes({0xEB, 0xFE}));
+  RunReport result = RunProgram(TinyProgram().mov(R16::AX, 1).bytes({0xEB, 0xFE}));
   ExpectFault(result, Fault::EndlessLoop, 0x103);
 }
 
 TEST(Faults, RunningIntoZeroBytesStopsThere) {
   // jmp 200h, past the end of the program, where memory is zero
-  RunResult result = run(TinyProgram().bytes({0xE9, 0xFD, 0x00}));
+  RunReport result = RunProgram(TinyProgram().bytes({0xE9, 0xFD, 0x00}));
   ExpectFault(result, Fault::RanIntoZeros, 0x200);
   EXPECT_EQ(result.totals.instructions, 1u);
 }
 
 TEST(Faults, HaltWaitsForAnInterruptThatNeverComes) {
-  RunResult result = run(TinyProgram().bytes({0x90, 0xF4}).exit());
+  RunReport result = RunProgram(TinyProgram().bytes({0x90, 0xF4}).exit());
   ExpectFault(result, Fault::Halted, 0x101);
 }
 
 TEST(Faults, TimeoutEndsARunThatNeverStops) {
-  Settings settings;
-  settings.instruction_budget = uint64_t{1} << 62;
-  settings.timeout_seconds = 1;
-  RunResult result = run(TinyProgram().bytes({0x40, 0xEB, 0xFD}), settings);
+  MachineSettings settings;
+  settings.instructionBudget = uint64_t{1} << 62;
+  settings.timeoutSeconds = 1;
+  RunReport result = RunProgram(TinyProgram().bytes({0x40, 0xEB, 0xFD}), settings);
   EXPECT_EQ(result.fault, Fault::Timeout);
 }
 

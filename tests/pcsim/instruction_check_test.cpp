@@ -21,7 +21,7 @@ class Accepted8086 : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Accepted8086, PassesTheCheck) {
   const Case& c = GetParam();
-  EXPECT_EQ(reason_not_8086(c.code), std::nullopt) << c.what;
+  EXPECT_EQ(ReasonNot8086(c.code), std::nullopt) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Refusal {
   const char* what;
   std::vector<uint8_t> code;
-  const char* reason_contains;
+  const char* reasonContains;
 };
 
 void PrintTo(const Refusal& r, std::ostream* out) {
@@ -50,9 +50,9 @@ class RefusedInstruction : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedInstruction, IsNamedWithItsReason) {
   const Refusal& r = GetParam();
-  auto reason = reason_not_8086(r.code);
+  auto reason = ReasonNot8086(r.code);
   ASSERT_TRUE(reason.has_value()) << r.what;
-  EXPECT_NE(reason->find(r.reason_contains), std::string::npos) << r.what << ": " << *reason;
+  EXPECT_NE(reason->find(r.reasonContains), std::string::npos) << r.what << ": " << *reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(

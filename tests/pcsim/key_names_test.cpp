@@ -19,7 +19,7 @@ class KeyName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(KeyName, ReadsAsItsKey) {
   const NameCase& c = GetParam();
-  EXPECT_EQ(parse_key(c.name), c.key) << c.name;
+  EXPECT_EQ(ParseKey(c.name), c.key) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,26 +37,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyNames, UnknownNamesAreRefused) {
   for (const char* name : {"", "PgDown", "0x", "0x123", "0xZZ", "scan:", "scan:51", "xy"})
-    EXPECT_EQ(parse_key(name), std::nullopt) << '"' << name << '"';
+    EXPECT_EQ(ParseKey(name), std::nullopt) << '"' << name << '"';
 }
 
 TEST(KeyNames, ListIsSplitAtCommas) {
-  EXPECT_EQ(parse_key_list("PgDn,x,Esc"),
+  EXPECT_EQ(ParseKeyList("PgDn,x,Esc"),
             (std::vector<Key>{keys::PgDn, Key::character('x'), keys::Esc}));
-  EXPECT_EQ(parse_key_list(""), std::vector<Key>{});
-  EXPECT_EQ(parse_key_list("PgDn,,Esc"), std::nullopt);
-  EXPECT_EQ(parse_key_list("PgDn,"), std::nullopt);
-  EXPECT_EQ(parse_key_list("PgDn,Bogus"), std::nullopt);
+  EXPECT_EQ(ParseKeyList(""), std::vector<Key>{});
+  EXPECT_EQ(ParseKeyList("PgDn,,Esc"), std::nullopt);
+  EXPECT_EQ(ParseKeyList("PgDn,"), std::nullopt);
+  EXPECT_EQ(ParseKeyList("PgDn,Bogus"), std::nullopt);
 }
 
 TEST(KeyNames, EveryKeyHasANameThatReadsBack) {
   for (unsigned code = 0; code < 256; ++code)
     for (bool extended : {false, true}) {
       const Key key{static_cast<uint8_t>(code), extended};
-      EXPECT_EQ(parse_key(key_name(key)), key) << key_name(key);
+      EXPECT_EQ(ParseKey(NameOfKey(key)), key) << NameOfKey(key);
     }
-  EXPECT_EQ(key_name(keys::PgDn), "PgDn");
-  EXPECT_EQ(key_name(Key::character(' ')), "Space");
+  EXPECT_EQ(NameOfKey(keys::PgDn), "PgDn");
+  EXPECT_EQ(NameOfKey(Key::character(' ')), "Space");
 }
 
 }  // namespace

@@ -13,78 +13,74 @@ using namespace std::string_literals;
 
 constexpr uint16_t Received = layout::LoadAddress + layout::DataBlockOffset;
 
-Settings typing(std::vector<Key> keys) {
-  Settings settings;
+MachineSettings Typing(std::vector<Key> keys) {
+  MachineSettings settings;
   settings.keys = std::move(keys);
   return settings;
 }
 
 TEST(KeyScript, ExtendedKeyArrivesAsZeroThenScanCode) {
-  RunResult result = run_fixture("key_echo", typing({Key::character('a'), keys::PgDn, keys::Esc}));
-  ASSERT_EQ(result.stop, Stop::Exited) << result.fault_detail;
-  EXPECT_EQ(result.exit_code, 4);  // a, 0, 51h, Esc
-  EXPECT_EQ(program_byte(result, Received), 'a');
-  EXPECT_EQ(program_byte(result, Received + 1), 0x00);
-  EXPECT_EQ(program_byte(result, Received + 2), 0x51);
-  EXPECT_EQ(program_byte(result, Received + 3), 0x1B);
-  EXPECT_EQ(result.keys_taken, 3u);
+  RunReport result = RunFixture("key_echo", Typing({Key::character('a'), keys::PgDn, keys::Esc}));
+  ASSERT_EQ(result.stop, Stop::Exited) << result.faultDetail;
+  EXPECT_EQ(result.exitCode, 4);  // a, 0, 51h, Esc
+  EXPECT_EQ(ProgramByte(result, Received), 'a');
+  EXPECT_EQ(ProgramByte(result, Received + 1), 0x00);
+  EXPECT_EQ(ProgramByte(result, Received + 2), 0x51);
+  EXPECT_EQ(ProgramByte(result, Received + 3), 0x1B);
+  EXPECT_EQ(result.keysTaken, 3u);
 }
 
 TEST(KeyScript, RunningDryEndsTheRunWaitingForAKey) {
-  RunResult result = run_fixture("key_echo", typing({Key::character('a'), Key::character('b')}));
+  RunReport result = RunFixture("key_echo", Typing({Key::character('a'), Key::character('b')}));
   EXPECT_EQ(result.stop, Stop::WaitingForKey);
   EXPECT_EQ(result.fault, Fault::None);
-  EXPECT_EQ(result.keys_taken, 2u);
-  EXPECT_EQ(result.row_text(0).substr(0, 3), "ab ");
+  EXPECT_EQ(result.keysTaken, 2u);
+  EXPECT_EQ(result.rowText(0).substr(0, 3), "ab ");
 }
 
 TEST(KeyScript, SnapshotAtEveryNewKeyAndAtTheExit) {
-  RunResult result = run_fixture("key_echo", typing({Key::character('x'), keys::Up, keys::Esc}));
+  RunReport result = RunFixture("key_echo", Typing({Key::character('x'), keys::Up, keys::Esc}));
   ASSERT_EQ(result.snapshots.size(), 4u);  // the Up key's second byte makes none
 
   const std::vector<Snapshot>& shots = result.snapshots;
   EXPECT_EQ(shots[0].moment, Snapshot::Moment::KeyRequest);
-  EXPECT_EQ(shots[0].keys_taken, 0u);
-  EXPECT_EQ(shots[0].page.row_text(0).substr(0, 1), " ");
-  EXPECT_EQ(shots[1].keys_taken, 1u);
-  EXPECT_EQ(shots[1].page.row_text(0).substr(0, 2), "x ");
-  EXPECT_EQ(shots[2].keys_taken, 2u);
-  EXPECT_EQ(shots[2].page.row_text(0).substr(0, 4), "x\0H "s);
+  EXPECT_EQ(shots[0].keysTaken, 0u);
+  EXPECT_EQ(shots[0].page.rowText(0).substr(0, 1), " ");
+  EXPECT_EQ(shots[1].keysTaken, 1u);
+  EXPECT_EQ(shots[1].page.rowText(0).substr(0, 2), "x ");
+  EXPECT_EQ(shots[2].keysTaken, 2u);
+  EXPECT_EQ(shots[2].page.rowText(0).substr(0, 4), "x\0H "s);
   EXPECT_EQ(shots[3].moment, Snapshot::Moment::Exit);
-  EXPECT_EQ(shots[3].page.row_text(0).substr(0, 4), "x\0H\x1b"s);
+  EXPECT_EQ(shots[3].page.rowText(0).substr(0, 4), "x\0H\x1b"s);
 }
 
 TEST(KeyScript, SnapshotCountersAddUpToTheTotals) {
-  RunResult result = run_fixture("key_echo", typing({Key::character('a'), keys::End, keys::Esc}));
+  RunReport result = RunFixture("key_echo", Typing({Key::character('a'), keys::End, keys::Esc}));
   Counters sum;
   for (const Snapshot& shot : result.snapshots) {
-    sum.instructions += shot.since_previous.instructions;
-    sum.bus.fetched += shot.since_previous.bus.fetched;
-    sum.bus.read += shot.since_previous.bus.read;
-    sum.bus.written += shot.since_previous.bus.written;
+    sum.instructions += shot.sincePrevious.instructions;
+    sum.bus.fetched += shot.sincePrevious.bus.fetched;
+    sum.bus.read += shot.sincePrevious.bus.read;
+    sum.bus.written += shot.sincePrevious.bus.written;
   }
   EXPECT_EQ(sum.instructions, result.totals.instructions);
   EXPECT_EQ(sum.bus, result.totals.bus);
 }
 
 TEST(KeyScript, SameWorkPerKeyCostsTheSameBetweenSnapshots) {
-  RunResult result = run_fixture("key_echo", typing({Key::character('a'), Key::character('b')}));
+  RunReport result = RunFixture("key_echo", Typing({Key::character('a'), Key::character('b')}));
   ASSERT_EQ(result.snapshots.size(), 3u);
-  const Counters& first_key = result.snapshots[1].since_previous;
-  const Counters& second_key = result.snapshots[2].since_previous;
-  EXPECT_EQ(first_key.instructions, 9u);  // one pass of the loop, its INT 21h included
-  EXPECT_EQ(second_key.instructions, first_key.instructions);
-  EXPECT_EQ(second_key.bus, first_key.bus);
+  const Counters& firstKey = result.snapshots[1].sincePrevious;
+  const Counters& secondKey = result.snapshots[2].sincePrevious;
+  EXPECT_EQ(firstKey.instructions, 9u);  // one pass of the loop, its INT 21h included
+  EXPECT_EQ(secondKey.instructions, firstKey.instructions);
+  EXPECT_EQ(secondKey.bus, firstKey.bus);
 }
 
 TEST(KeyScript, KeyReadChangesOnlyAl) {
   TinyProgram program;
-  program.mov(R16::AX, 0x07FF)
-      .mov(R16::BX, 0x1234)
-      .interrupt(0x21)
-      .keep_ax_and_flags()
-      .wait_for_key();
-  RunResult result = run(program, typing({Key::character('z')}));
+  program.mov(R16::AX, 0x07FF).mov(R16::BX, 0x1234).interrupt(0x21).keepAxAndFlags().waitForKey();
+  RunReport result = RunProgram(program, Typing({Key::character('z')}));
   EXPECT_EQ(result.registers.si, 0x077A);
   EXPECT_EQ(result.registers.bx, 0x1234);
 }
@@ -93,9 +89,9 @@ class ExitCode : public ::testing::TestWithParam<int> {};
 
 TEST_P(ExitCode, ComesFromAlOfFunction4Ch) {
   const uint8_t code = static_cast<uint8_t>(GetParam());
-  RunResult result = run(TinyProgram().exit(code));
+  RunReport result = RunProgram(TinyProgram().exit(code));
   EXPECT_EQ(result.stop, Stop::Exited);
-  EXPECT_EQ(result.exit_code, code);
+  EXPECT_EQ(result.exitCode, code);
   ASSERT_EQ(result.snapshots.size(), 1u);
   EXPECT_EQ(result.snapshots[0].moment, Snapshot::Moment::Exit);
   EXPECT_EQ(result.totals.instructions, 2u);

@@ -12,21 +12,21 @@ namespace {
 constexpr uint16_t Stored = layout::LoadAddress + layout::DataBlockOffset;
 
 // Eight reads of 3DAh, each stored in the data block.
-TinyProgram eight_status_reads() {
+TinyProgram EightStatusReads() {
   TinyProgram program;
   program.mov(R16::DX, 0x3DA);
   for (uint16_t i = 0; i < 8; ++i) {
     const uint16_t at = Stored + i;
     program.bytes({0xEC, 0xA2, static_cast<uint8_t>(at & 0xFF), static_cast<uint8_t>(at >> 8)});
   }
-  program.wait_for_key();
+  program.waitForKey();
   return program;
 }
 
 struct StatusCase {
   Adapter adapter;
   std::array<uint8_t, 8> values;
-  uint64_t retrace_reads;
+  uint64_t retraceReads;
 };
 
 void PrintTo(const StatusCase& c, std::ostream* out) {
@@ -37,14 +37,14 @@ class StatusRegister : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusRegister, ShowsRetraceByItsRule) {
   const StatusCase& c = GetParam();
-  Settings settings;
+  MachineSettings settings;
   settings.adapter = c.adapter;
-  RunResult result = run(eight_status_reads(), settings);
-  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.fault_detail;
+  RunReport result = RunProgram(EightStatusReads(), settings);
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   for (uint16_t i = 0; i < 8; ++i)
-    EXPECT_EQ(program_byte(result, Stored + i), c.values[i]) << c.adapter << ", read " << i + 1;
-  EXPECT_EQ(result.totals.status_reads, 8u);
-  EXPECT_EQ(result.totals.retrace_reads, c.retrace_reads);
+    EXPECT_EQ(ProgramByte(result, Stored + i), c.values[i]) << c.adapter << ", read " << i + 1;
+  EXPECT_EQ(result.totals.statusReads, 8u);
+  EXPECT_EQ(result.totals.retraceReads, c.retraceReads);
 }
 
 // Every fourth read on a colour adapter; on a monochrome one nothing answers at
@@ -58,25 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{Adapter::Mda, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 8}));
 
 TEST(Ports, RetraceWaitTakesFourReadsEachTime) {
-  RunResult result = run_fixture("retrace_wait");
-  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.fault_detail;
-  EXPECT_EQ(result.totals.status_reads, 12u);
-  EXPECT_EQ(result.totals.retrace_reads, 3u);
+  RunReport result = RunFixture("retrace_wait");
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
+  EXPECT_EQ(result.totals.statusReads, 12u);
+  EXPECT_EQ(result.totals.retraceReads, 3u);
   ASSERT_EQ(result.snapshots.size(), 1u);
-  EXPECT_EQ(result.snapshots[0].since_previous.retrace_reads, 3u);
-  EXPECT_EQ(result.port_writes, (std::vector<PortWrite>{{0x3D8, 0x09}}));
+  EXPECT_EQ(result.snapshots[0].sincePrevious.retraceReads, 3u);
+  EXPECT_EQ(result.portWrites, (std::vector<PortWrite>{{0x3D8, 0x09}}));
 }
 
 class ModeControl : public ::testing::TestWithParam<Adapter> {};
 
 // mov dx,3D8h; mov al,09h; out dx,al; mov al,29h; out dx,al
 TEST_P(ModeControl, WritesAreRecordedInOrderOnEveryMachine) {
-  Settings settings;
+  MachineSettings settings;
   settings.adapter = GetParam();
   TinyProgram program;
   program.mov(R16::DX, 0x3D8).mov(R8::AL, 0x09).bytes({0xEE}).mov(R8::AL, 0x29).bytes({0xEE});
-  RunResult result = run(program.wait_for_key(), settings);
-  EXPECT_EQ(result.port_writes, (std::vector<PortWrite>{{0x3D8, 0x09}, {0x3D8, 0x29}}));
+  RunReport result = RunProgram(program.waitForKey(), settings);
+  EXPECT_EQ(result.portWrites, (std::vector<PortWrite>{{0x3D8, 0x09}, {0x3D8, 0x29}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, ModeControl,

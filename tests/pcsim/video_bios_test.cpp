@@ -11,7 +11,7 @@ namespace {
 
 // Row r holds the letter 'A' + r in attribute 40h + r, so a moved row shows
 // where it came from.
-std::vector<uint8_t> lettered_screen() {
+std::vector<uint8_t> letteredScreen() {
   std::vector<uint8_t> bytes(PageBytes);
   for (int row = 0; row < ScreenRows; ++row)
     for (int column = 0; column < ScreenColumns; ++column) {
@@ -21,17 +21,17 @@ std::vector<uint8_t> lettered_screen() {
   return bytes;
 }
 
-Cell letter(int row) {
+Cell Letter(int row) {
   return {static_cast<uint8_t>('A' + row), static_cast<uint8_t>(0x40 + row)};
 }
-Cell blank(uint8_t attribute) {
+Cell Blank(uint8_t attribute) {
   return {0x20, attribute};
 }
 
-TinyProgram call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+TinyProgram Call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
   TinyProgram program;
   program.mov(R16::AX, ax).mov(R16::BX, bx).mov(R16::CX, cx).mov(R16::DX, dx).interrupt(0x10);
-  program.wait_for_key();
+  program.waitForKey();
   return program;
 }
 
@@ -55,10 +55,10 @@ class ScrollWindowUp : public ::testing::TestWithParam<ScrollCase> {};
 
 TEST_P(ScrollWindowUp, MovesRowsAndBlanksTheFreedOnes) {
   const ScrollCase& c = GetParam();
-  Settings settings;
-  settings.start_screen = lettered_screen();
-  RunResult result = run(call(c.ax, c.bx, c.cx, c.dx), settings);
-  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.fault_detail;
+  MachineSettings settings;
+  settings.startScreen = letteredScreen();
+  RunReport result = RunProgram(Call(c.ax, c.bx, c.cx, c.dx), settings);
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   for (const Probe& p : c.probes)
     EXPECT_EQ(result.cell(p.row, p.column), p.expected)
         << c.what << ": row " << p.row << ", column " << p.column;
@@ -75,94 +75,94 @@ INSTANTIATE_TEST_SUITE_P(
                    0x1F00,
                    0x0000,
                    0x184F,
-                   {{0, 0, blank(0x1F)}, {12, 40, blank(0x1F)}, {24, 79, blank(0x1F)}}},
+                   {{0, 0, Blank(0x1F)}, {12, 40, Blank(0x1F)}, {24, 79, Blank(0x1F)}}},
         ScrollCase{
             "one line up over the whole screen",
             0x0601,
             0x0700,
             0x0000,
             0x184F,
-            {{0, 0, letter(1)}, {23, 79, letter(24)}, {24, 0, blank(0x07)}, {24, 79, blank(0x07)}}},
+            {{0, 0, Letter(1)}, {23, 79, Letter(24)}, {24, 0, Blank(0x07)}, {24, 79, Blank(0x07)}}},
         ScrollCase{"two lines in a window rows 2-5, columns 10-19",
                    0x0602,
                    0x7000,
                    0x020A,
                    0x0513,
-                   {{2, 10, letter(4)},
-                    {3, 19, letter(5)},
-                    {4, 10, blank(0x70)},
-                    {5, 19, blank(0x70)},
-                    {2, 9, letter(2)},
-                    {2, 20, letter(2)},
-                    {1, 10, letter(1)},
-                    {6, 10, letter(6)}}},
+                   {{2, 10, Letter(4)},
+                    {3, 19, Letter(5)},
+                    {4, 10, Blank(0x70)},
+                    {5, 19, Blank(0x70)},
+                    {2, 9, Letter(2)},
+                    {2, 20, Letter(2)},
+                    {1, 10, Letter(1)},
+                    {6, 10, Letter(6)}}},
         ScrollCase{"24 lines over rows 0-23 blank them and keep row 24",
                    0x0618,
                    0x1F00,
                    0x0000,
                    0x174F,
-                   {{0, 0, blank(0x1F)}, {23, 79, blank(0x1F)}, {24, 0, letter(24)}}},
+                   {{0, 0, Blank(0x1F)}, {23, 79, Blank(0x1F)}, {24, 0, Letter(24)}}},
         ScrollCase{"more lines than the window has rows blank it",
                    0x060A,
                    0x0700,
                    0x0000,
                    0x034F,
-                   {{0, 0, blank(0x07)}, {3, 79, blank(0x07)}, {4, 0, letter(4)}}},
+                   {{0, 0, Blank(0x07)}, {3, 79, Blank(0x07)}, {4, 0, Letter(4)}}},
         ScrollCase{"a lower-right corner past the screen is clipped",
                    0x0601,
                    0x0700,
                    0x0000,
                    0xFFFF,
-                   {{0, 0, letter(1)}, {23, 79, letter(24)}, {24, 79, blank(0x07)}}},
+                   {{0, 0, Letter(1)}, {23, 79, Letter(24)}, {24, 79, Blank(0x07)}}},
         ScrollCase{"an upper-left corner below the lower-right one does nothing",
                    0x0601,
                    0x7000,
                    0x0500,
                    0x044F,
-                   {{4, 0, letter(4)}, {5, 0, letter(5)}}},
+                   {{4, 0, Letter(4)}, {5, 0, Letter(5)}}},
         ScrollCase{"a window of one cell",
                    0x0601,
                    0x1F00,
                    0x0A0A,
                    0x0A0A,
-                   {{10, 10, blank(0x1F)}, {10, 11, letter(10)}, {11, 10, letter(11)}}}));
+                   {{10, 10, Blank(0x1F)}, {10, 11, Letter(10)}, {11, 10, Letter(11)}}}));
 
 TEST(VideoBios, ScrollStaysOnDisplayPageZero) {
-  RunResult result = run(call(0x0600, 0x5A00, 0x0000, 0xFFFF));
-  EXPECT_EQ(result.cell(24, 79), blank(0x5A));
-  EXPECT_EQ(result.screen_memory.at(PageBytes), 0x20);  // page 1 keeps its blanks in 07h
-  EXPECT_EQ(result.screen_memory.at(PageBytes + 1), 0x07);
+  RunReport result = RunProgram(Call(0x0600, 0x5A00, 0x0000, 0xFFFF));
+  EXPECT_EQ(result.cell(24, 79), Blank(0x5A));
+  EXPECT_EQ(result.screenMemory.at(PageBytes), 0x20);  // page 1 keeps its blanks in 07h
+  EXPECT_EQ(result.screenMemory.at(PageBytes + 1), 0x07);
 }
 
 // After the call the program reads the BIOS data area word into SI.
-TinyProgram call_and_read_bios_word(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx,
-                                    uint8_t bios_offset) {
+TinyProgram CallAndReadBiosWord(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx,
+                                uint8_t biosOffset) {
   TinyProgram program;
   program.mov(R16::AX, ax).mov(R16::BX, bx).mov(R16::CX, cx).mov(R16::DX, dx).interrupt(0x10);
-  program.mov(R16::AX, 0x0040).bytes({0x8E, 0xC0});      // mov es,ax
-  program.bytes({0x26, 0x8B, 0x36, bios_offset, 0x00});  // mov si,[es:offset]
-  program.wait_for_key();
+  program.mov(R16::AX, 0x0040).bytes({0x8E, 0xC0});     // mov es,ax
+  program.bytes({0x26, 0x8B, 0x36, biosOffset, 0x00});  // mov si,[es:offset]
+  program.waitForKey();
   return program;
 }
 
 TEST(VideoBios, CursorShapeIsSetAndKeptInTheBiosDataArea) {
-  RunResult hidden = run(call_and_read_bios_word(0x0100, 0, 0x2000, 0, 0x60));
-  EXPECT_EQ(hidden.cursor_shape, (CursorShape{0x20, 0x00}));
+  RunReport hidden = RunProgram(CallAndReadBiosWord(0x0100, 0, 0x2000, 0, 0x60));
+  EXPECT_EQ(hidden.cursorShape, (CursorShape{0x20, 0x00}));
   EXPECT_EQ(hidden.registers.si, 0x2000);
 
-  RunResult mono = run(call_and_read_bios_word(0x0100, 0, 0x0C0D, 0, 0x60));
-  EXPECT_EQ(mono.cursor_shape, (CursorShape{0x0C, 0x0D}));
+  RunReport mono = RunProgram(CallAndReadBiosWord(0x0100, 0, 0x0C0D, 0, 0x60));
+  EXPECT_EQ(mono.cursorShape, (CursorShape{0x0C, 0x0D}));
 }
 
 TEST(VideoBios, CursorPositionIsSetOnPageZero) {
-  RunResult result = run(call_and_read_bios_word(0x0200, 0x0000, 0, 0x0510, 0x50));
+  RunReport result = RunProgram(CallAndReadBiosWord(0x0200, 0x0000, 0, 0x0510, 0x50));
   EXPECT_EQ(result.cursor, (CursorPosition{5, 16}));
   EXPECT_EQ(result.registers.si, 0x0510);  // column byte, then row byte
 }
 
 TEST(VideoBios, BorderColourIsRecordedOnlyWhenSet) {
-  EXPECT_EQ(run(call(0x0B00, 0x0009, 0, 0)).border, std::optional<uint8_t>(9));
-  EXPECT_EQ(run(TinyProgram().wait_for_key()).border, std::nullopt);
+  EXPECT_EQ(RunProgram(Call(0x0B00, 0x0009, 0, 0)).border, std::optional<uint8_t>(9));
+  EXPECT_EQ(RunProgram(TinyProgram().waitForKey()).border, std::nullopt);
 }
 
 struct EgaCase {
@@ -178,10 +178,10 @@ class EgaInformation : public ::testing::TestWithParam<EgaCase> {};
 
 TEST_P(EgaInformation, AnswersAsTheAdaptersBiosDoes) {
   const EgaCase& c = GetParam();
-  Settings settings;
+  MachineSettings settings;
   settings.adapter = c.adapter;
-  RunResult result = run(call(0x1200, 0x0010, 0x1234, 0x5678), settings);
-  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.fault_detail;
+  RunReport result = RunProgram(Call(0x1200, 0x0010, 0x1234, 0x5678), settings);
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   EXPECT_EQ(result.registers.bx, c.bx) << c.adapter;
   EXPECT_EQ(result.registers.cx, c.cx) << c.adapter;
   EXPECT_EQ(result.registers.dx, 0x5678) << c.adapter;

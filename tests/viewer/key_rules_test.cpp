@@ -26,7 +26,7 @@ TEST_P(KeyRules, ShowTheExpectedLinesAfterEachKey) {
   const KeyCase& c = GetParam();
   for (const char* tail : {"", " /s"}) {
     SCOPED_TRACE(tail);
-    const pcsim::RunResult result =
+    const pcsim::RunReport result =
         RunViewer(Generate(NumberedLines(c.lineCount)), With(c.keys, tail));
     EXPECT_EQ(result.stop, pcsim::Stop::WaitingForKey);
     EXPECT_EQ(PagesAtEachKey(result), c.pages);
@@ -91,7 +91,7 @@ TEST(KeysOutsideTheTable, ChangeNothingAndDrawNothing) {
   std::vector<Key> script{keys::PgDn};
   script.insert(script.end(), others.begin(), others.end());
   script.push_back(keys::Up);
-  const pcsim::RunResult result = RunViewer(Generate(NumberedLines(100)), With(script));
+  const pcsim::RunReport result = RunViewer(Generate(NumberedLines(100)), With(script));
 
   const std::vector<std::vector<int>> pages = PagesAtEachKey(result);
   ASSERT_EQ(pages.size(), others.size() + 3);
@@ -100,13 +100,13 @@ TEST(KeysOutsideTheTable, ChangeNothingAndDrawNothing) {
   // Passing a key over costs the key handling alone, a few dozen instructions;
   // a page drawn again would cost thousands.
   for (size_t key = 2; key <= others.size() + 1; ++key)
-    EXPECT_LT(result.snapshots[key].since_previous.instructions, 100u) << "key " << key;
+    EXPECT_LT(result.snapshots[key].sincePrevious.instructions, 100u) << "key " << key;
 }
 
 TEST(PauseOnlyMode, PagesOnWithEveryKeyButEsc) {
   const std::vector<Key> script{Key::character('x'), keys::PgUp, keys::Home, keys::Up,
                                 keys::Left,          keys::End,  keys::PgDn};
-  const pcsim::RunResult result = RunViewer(Generate(NumberedLines(60)), With(script, " /p"));
+  const pcsim::RunReport result = RunViewer(Generate(NumberedLines(60)), With(script, " /p"));
   EXPECT_EQ(
       PagesAtEachKey(result),
       (std::vector<std::vector<int>>{Lines(0, 23), Lines(24, 47), Lines(48, 59), Lines(36, 59),
@@ -116,11 +116,11 @@ TEST(PauseOnlyMode, PagesOnWithEveryKeyButEsc) {
 TEST(Esc, LeavesAtOnceInEveryMode) {
   for (const char* tail : {"", " /s", " /p", " /c"}) {
     SCOPED_TRACE(tail);
-    const pcsim::RunResult result =
+    const pcsim::RunReport result =
         RunViewer(Generate(NumberedLines(100)), With({keys::Esc, keys::PgDn}, tail));
     EXPECT_EQ(result.stop, pcsim::Stop::Exited);
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.keys_taken, 1u);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.keysTaken, 1u);
   }
 }
 

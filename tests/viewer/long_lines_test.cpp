@@ -45,25 +45,25 @@ TEST(LongLines, FillTheirRowAndGoOnInTheNext) {
            Case{tabbed, {}, tabbed + Zeros(75), "Line 1" + Zeros(74)},
        }) {
     SCOPED_TRACE(c.line.size());
-    const pcsim::RunResult result = RunViewer(Generate(TextWith(3, 0, c.line), c.words), With({}));
+    const pcsim::RunReport result = RunViewer(Generate(TextWith(3, 0, c.line), c.words), With({}));
     const pcsim::Page page = result.snapshots.at(0).page;
-    EXPECT_EQ(page.row_text(0), c.row0);
-    EXPECT_EQ(page.row_text(1), c.row1);
-    EXPECT_EQ(page.row_text(2), "Line 2" + Zeros(74));
+    EXPECT_EQ(page.rowText(0), c.row0);
+    EXPECT_EQ(page.rowText(1), c.row1);
+    EXPECT_EQ(page.rowText(2), "Line 2" + Zeros(74));
   }
 }
 
 // Every byte but the line ends and Ctrl-Z reaches the screen as its glyph.
 TEST(LongLines, ShowControlBytesAsTheirGlyphs) {
   const std::string line("\x01\x07\x08\x09\x0A\x0C\x1B\x7F\x80\xFF\x00!", 12);
-  const pcsim::RunResult result = RunViewer(Generate(TextWith(2, 0, line)), With({}));
-  EXPECT_EQ(result.snapshots.at(0).page.row_text(0), line + Zeros(68));
+  const pcsim::RunReport result = RunViewer(Generate(TextWith(2, 0, line)), With({}));
+  EXPECT_EQ(result.snapshots.at(0).page.rowText(0), line + Zeros(68));
 }
 
 // The longest record, 255 characters, is stepped over whole: the pages after
 // it, and those it starts in, begin with the right line.
 TEST(LongLines, ALineOf255CharactersIsFollowedByTheRightLine) {
-  const pcsim::RunResult result =
+  const pcsim::RunReport result =
       RunViewer(Generate(TextWith(60, 3, std::string(255, 'z')), {"/e"}),
                 With({keys::Down, keys::Down, keys::Down, keys::PgDn, keys::End, keys::Home}));
   std::vector<std::vector<int>> expected{Lines(0, 23),  Lines(1, 24),  Lines(2, 25), Lines(3, 26),
@@ -74,32 +74,32 @@ TEST(LongLines, ALineOf255CharactersIsFollowedByTheRightLine) {
   EXPECT_EQ(PagesAtEachKey(result), expected);
   // From line 0 the record runs on over rows 4 to 6 under the lines drawn there.
   const pcsim::Page first = result.snapshots.at(0).page;
-  EXPECT_EQ(first.row_text(3), std::string(80, 'z'));
-  EXPECT_EQ(first.row_text(5), "Line 5" + std::string(74, 'z'));
-  EXPECT_EQ(first.row_text(6), "Line 6" + std::string(9, 'z') + Zeros(65));
+  EXPECT_EQ(first.rowText(3), std::string(80, 'z'));
+  EXPECT_EQ(first.rowText(5), "Line 5" + std::string(74, 'z'));
+  EXPECT_EQ(first.rowText(6), "Line 6" + std::string(9, 'z') + Zeros(65));
 }
 
 // A long line low on the page runs into row 24 but never past the screen's
 // last cell, on either kind of screen; the next line is found all the same.
 TEST(LongLines, StopAtTheLastCellOfTheScreen) {
   for (const Adapter adapter : {Adapter::VgaColour, Adapter::Mda}) {
-    SCOPED_TRACE(pcsim::name_of(adapter));
+    SCOPED_TRACE(pcsim::NameOf(adapter));
     const std::string text = TextWith(30, 23, std::string(255, 'z'));
-    const pcsim::RunResult result =
+    const pcsim::RunReport result =
         RunViewer(Generate(text, {"/e"}), With({keys::Down, keys::PgDn}, "", adapter));
     ASSERT_EQ(result.snapshots.size(), 3u);
-    const std::vector<uint8_t> beyond(result.screen_memory.begin() + 4000,
-                                      result.screen_memory.end());
+    const std::vector<uint8_t> beyond(result.screenMemory.begin() + 4000,
+                                      result.screenMemory.end());
 
     // Line 23 on row 23: 160 cells, to the end of row 24.
     const pcsim::Page first = result.snapshots[0].page;
-    EXPECT_EQ(first.row_text(23), std::string(80, 'z'));
-    EXPECT_EQ(first.row_text(24), std::string(80, 'z'));
+    EXPECT_EQ(first.rowText(23), std::string(80, 'z'));
+    EXPECT_EQ(first.rowText(24), std::string(80, 'z'));
     // Line 23 on row 22: 255 characters, cut to the 240 cells left.
     const pcsim::Page second = result.snapshots[1].page;
-    EXPECT_EQ(second.row_text(22), std::string(80, 'z'));
-    EXPECT_EQ(second.row_text(23), "Line 24" + std::string(73, 'z'));
-    EXPECT_EQ(second.row_text(24), std::string(80, 'z'));
+    EXPECT_EQ(second.rowText(22), std::string(80, 'z'));
+    EXPECT_EQ(second.rowText(23), "Line 24" + std::string(73, 'z'));
+    EXPECT_EQ(second.rowText(24), std::string(80, 'z'));
     EXPECT_EQ(LinesOnRows(result.snapshots[2].page), Lines(25, 29));
 
     // Behind the last cell the buffer holds what the start left there.

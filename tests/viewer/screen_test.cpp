@@ -16,9 +16,9 @@ constexpr uint8_t Attribute = 0x9F;  // bright white on light blue, blinking off
 const std::string LegendRow =
     "Active Keys: PgDn     PgUp     Home    End    \x18     \x19                  Esc:EXIT ";
 
-uint16_t VideoSegmentField(const pcsim::RunResult& result) {
+uint16_t VideoSegmentField(const pcsim::RunReport& result) {
   const size_t field = layout::LoadAddress + layout::VideoSegmentOffset;
-  return result.program_memory[field] | result.program_memory[field + 1] << 8;
+  return result.programMemory[field] | result.programMemory[field + 1] << 8;
 }
 
 struct AdapterCase {
@@ -28,7 +28,7 @@ struct AdapterCase {
 };
 
 void PrintTo(const AdapterCase& c, std::ostream* out) {
-  *out << pcsim::name_of(c.adapter);
+  *out << pcsim::NameOf(c.adapter);
 }
 
 class Preparation : public ::testing::TestWithParam<AdapterCase> {};
@@ -36,14 +36,14 @@ class Preparation : public ::testing::TestWithParam<AdapterCase> {};
 // A text of 3 lines, so that most of the text area shows what the clear left.
 TEST_P(Preparation, FillsAColourScreenAndClearsAMonochromeOne) {
   const AdapterCase& c = GetParam();
-  const pcsim::RunResult result =
+  const pcsim::RunReport result =
       RunViewer(Generate(NumberedLines(3), {"159"}), With({}, "", c.adapter));
   ASSERT_EQ(result.stop, pcsim::Stop::WaitingForKey);
   EXPECT_EQ(VideoSegmentField(result), c.segment);
 
   const uint8_t attribute = c.colour ? Attribute : 0x07;
   const pcsim::Page page = result.snapshots.at(0).page;
-  EXPECT_EQ(page.row_text(1), std::string("Line 1") + std::string(74, '\0'));
+  EXPECT_EQ(page.rowText(1), std::string("Line 1") + std::string(74, '\0'));
   for (int row = 0; row < 24; ++row)
     for (int column = 0; column < 80; ++column) {
       const Cell cell = page.cell(row, column);
@@ -52,21 +52,21 @@ TEST_P(Preparation, FillsAColourScreenAndClearsAMonochromeOne) {
         EXPECT_EQ(cell.character, 0) << row << "," << column;
       }
     }
-  EXPECT_EQ(page.row_text(24), LegendRow);
+  EXPECT_EQ(page.rowText(24), LegendRow);
   EXPECT_EQ(page.cell(24, 0).attribute, attribute);
 
   if (c.colour) {
     // All 8192 cells of the buffer, the three pages behind the first included.
-    ASSERT_EQ(result.screen_memory.size(), 16384u);
+    ASSERT_EQ(result.screenMemory.size(), 16384u);
     for (size_t offset = 4000; offset < 16384; offset += 2) {
-      EXPECT_EQ(result.screen_memory[offset], ' ') << offset;
-      EXPECT_EQ(result.screen_memory[offset + 1], Attribute) << offset;
+      EXPECT_EQ(result.screenMemory[offset], ' ') << offset;
+      EXPECT_EQ(result.screenMemory[offset + 1], Attribute) << offset;
     }
     EXPECT_EQ(result.border, Attribute >> 4);
-    EXPECT_EQ(result.port_writes, (std::vector<pcsim::PortWrite>{{0x3D8, 0x09}}));
+    EXPECT_EQ(result.portWrites, (std::vector<pcsim::PortWrite>{{0x3D8, 0x09}}));
   } else {
     EXPECT_FALSE(result.border.has_value());
-    EXPECT_TRUE(result.port_writes.empty());
+    EXPECT_TRUE(result.portWrites.empty());
   }
 }
 
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Preparation,
                                            AdapterCase{Adapter::Mda, 0xB000, false}));
 
 TEST(Border, IsTheBackgroundOfTheDefaultAttribute) {
-  const pcsim::RunResult result = RunViewer(Generate(NumberedLines(3)), With({}));
+  const pcsim::RunReport result = RunViewer(Generate(NumberedLines(3)), With({}));
   EXPECT_EQ(result.border, 1);
   EXPECT_EQ(result.cell(0, 0), (Cell{'L', 0x1F}));
 }
@@ -86,13 +86,13 @@ TEST(Border, IsTheBackgroundOfTheDefaultAttribute) {
 TEST(Legend, SurvivesEveryPage) {
   for (const char* tail : {"", " /s"}) {
     SCOPED_TRACE(tail);
-    const pcsim::RunResult result = RunViewer(
+    const pcsim::RunReport result = RunViewer(
         Generate(NumberedLines(100)),
         With({keys::PgDn, keys::End, keys::Down, keys::PgUp, keys::Home, keys::Up, keys::PgDn},
              tail));
     ASSERT_EQ(result.snapshots.size(), 8u);
     for (const pcsim::Snapshot& snapshot : result.snapshots)
-      EXPECT_EQ(snapshot.page.row_text(24), LegendRow) << snapshot.keys_taken;
+      EXPECT_EQ(snapshot.page.rowText(24), LegendRow) << snapshot.keysTaken;
   }
 }
 
@@ -100,12 +100,12 @@ TEST(Legend, SurvivesEveryPage) {
 TEST(PageClear, LeavesCharacter00hBehindTheLines) {
   std::string text = NumberedLines(30);
   text.replace(0, 6, std::string(80, '#'));  // line 0, a full row
-  const pcsim::RunResult result = RunViewer(Generate(text), With({keys::PgDn}));
+  const pcsim::RunReport result = RunViewer(Generate(text), With({keys::PgDn}));
   const pcsim::Page first = result.snapshots.at(0).page;
-  EXPECT_EQ(first.row_text(0), std::string(80, '#'));
+  EXPECT_EQ(first.rowText(0), std::string(80, '#'));
   const pcsim::Page second = result.snapshots.at(1).page;
-  EXPECT_EQ(second.row_text(0), std::string("Line 24") + std::string(73, '\0'));
-  for (int row = 6; row < 24; ++row) EXPECT_EQ(second.row_text(row), std::string(80, '\0'));
+  EXPECT_EQ(second.rowText(0), std::string("Line 24") + std::string(73, '\0'));
+  for (int row = 6; row < 24; ++row) EXPECT_EQ(second.rowText(row), std::string(80, '\0'));
   for (int row = 0; row < 24; ++row) EXPECT_EQ(second.cell(row, 79).attribute, 0x1F);
 }
 
@@ -119,12 +119,12 @@ TEST(Esc, BlanksTheScreenAndRestoresTheCursor) {
        {Case{Adapter::VgaColour, Attribute, {6, 7}}, Case{Adapter::Cga, Attribute, {6, 7}},
         Case{Adapter::EgaMono, 0x07, {0x0C, 0x0D}}, Case{Adapter::Mda, 0x07, {0x0C, 0x0D}}}) {
     for (const char* tail : {"", " /s"}) {
-      SCOPED_TRACE(std::string(pcsim::name_of(c.adapter)) + tail);
-      const pcsim::RunResult result = RunViewer(Generate(NumberedLines(40), {"159"}),
+      SCOPED_TRACE(std::string(pcsim::NameOf(c.adapter)) + tail);
+      const pcsim::RunReport result = RunViewer(Generate(NumberedLines(40), {"159"}),
                                                 With({keys::PgDn, keys::Esc}, tail, c.adapter));
       ASSERT_EQ(result.stop, pcsim::Stop::Exited);
-      EXPECT_EQ(result.exit_code, 0);
-      EXPECT_EQ(result.cursor_shape, c.shape);
+      EXPECT_EQ(result.exitCode, 0);
+      EXPECT_EQ(result.cursorShape, c.shape);
       const pcsim::Page page = result.page();
       for (int row = 0; row < 25; ++row)
         for (int column = 0; column < 80; ++column)
@@ -152,17 +152,17 @@ TEST(RetraceWaits, ComeBeforeTheClearAndEachLineWithOptionC) {
                         Case{" /s", Adapter::Cga, 30, {1, 0, 0, 0, 0}},
                         Case{" /c", Adapter::EgaMono, 30, {0, 0, 0, 0, 0}},
                         Case{" /c", Adapter::Mda, 30, {0, 0, 0, 0, 0}}}) {
-    SCOPED_TRACE(std::string(c.tail) + " on " + std::string(pcsim::name_of(c.adapter)) + ", " +
+    SCOPED_TRACE(std::string(c.tail) + " on " + std::string(pcsim::NameOf(c.adapter)) + ", " +
                  std::to_string(c.lineCount) + " lines");
-    const pcsim::RunResult result =
+    const pcsim::RunReport result =
         RunViewer(Generate(NumberedLines(c.lineCount)), With(script, c.tail, c.adapter));
     ASSERT_EQ(result.snapshots.size(), c.waits.size());
     std::vector<uint64_t> waits;
     for (const pcsim::Snapshot& snapshot : result.snapshots)
-      waits.push_back(snapshot.since_previous.retrace_reads);
+      waits.push_back(snapshot.sincePrevious.retraceReads);
     EXPECT_EQ(waits, c.waits);
     if (c.adapter == Adapter::EgaMono || c.adapter == Adapter::Mda) {
-      EXPECT_EQ(result.totals.status_reads, 0u);
+      EXPECT_EQ(result.totals.statusReads, 0u);
     }
     EXPECT_EQ(LinesOnRows(result.snapshots.back().page), Lines(0, c.lineCount > 0 ? 23 : -1));
   }

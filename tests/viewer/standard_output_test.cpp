@@ -46,20 +46,20 @@ TEST(StandardOutput, CarriesTheLegendAndThePagesWithLineEndsByLength) {
     for (const char* tail : {" /s", " /p"}) {
       SCOPED_TRACE(std::string(tail) + (expandTabs ? " with tabs expanded" : ""));
       const Text text = Text::Build(expandTabs);
-      pcsim::Settings settings = With({keys::PgDn, keys::Up, keys::Esc}, tail);
-      settings.standard_output = pcsim::StandardOutput::Captured;
-      const pcsim::RunResult result =
+      pcsim::MachineSettings settings = With({keys::PgDn, keys::Up, keys::Esc}, tail);
+      settings.standardOutput = pcsim::StandardOutput::Captured;
+      const pcsim::RunReport result =
           RunViewer(Generate(text.File(), expandTabs ? std::vector<std::string>{"/e"}
                                                      : std::vector<std::string>{}),
                     settings);
       ASSERT_EQ(result.stop, pcsim::Stop::Exited);
-      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(result.exitCode, 0);
       // Pause-only mode pages on with every key: Up acts as PgDn there.
       const std::string expected =
           std::string(tail) == " /s"
               ? Legend + text.Output(0, 23) + text.Output(24, 29) + text.Output(5, 28)
               : Prompt + text.Output(0, 23) + text.Output(24, 29) + text.Output(6, 29);
-      EXPECT_EQ(result.standard_output, expected);
+      EXPECT_EQ(result.standardOutput, expected);
     }
   }
 }
@@ -69,51 +69,51 @@ TEST(StandardOutput, CarriesTheLegendAndThePagesWithLineEndsByLength) {
 TEST(StandardOutput, StartsEveryPageAtTheTopLeftOfTheConsole) {
   std::string file = std::string(79, 'n') + "\r\n" + std::string(80, 'e') + "\r\n";
   for (int line = 2; line < 30; ++line) file += "Line " + std::to_string(line) + "\r\n";
-  const pcsim::RunResult result =
+  const pcsim::RunReport result =
       RunViewer(Generate(file), With({keys::PgDn, keys::Home, keys::Down, keys::PgDn}, " /s"));
   ASSERT_EQ(result.snapshots.size(), 5u);
 
   const pcsim::Page first = result.snapshots[0].page;
-  EXPECT_EQ(first.row_text(0), std::string(79, 'n') + " ");
-  EXPECT_EQ(first.row_text(1), std::string(80, 'e'));
+  EXPECT_EQ(first.rowText(0), std::string(79, 'n') + " ");
+  EXPECT_EQ(first.rowText(1), std::string(80, 'e'));
   EXPECT_EQ(RowFrom(first, 2, 0).substr(0, 7), "Line 2 ");
   EXPECT_EQ(result.snapshots[0].cursor, (pcsim::CursorPosition{24, 0}));
 
   EXPECT_EQ(LinesOnRows(result.snapshots[1].page), Lines(24, 29));
   EXPECT_EQ(result.snapshots[1].cursor, (pcsim::CursorPosition{6, 0}));
-  EXPECT_EQ(result.snapshots[2].page.row_text(0), first.row_text(0));
-  EXPECT_EQ(result.snapshots[2].page.row_text(1), first.row_text(1));
-  EXPECT_EQ(result.snapshots[3].page.row_text(0), std::string(80, 'e'));
+  EXPECT_EQ(result.snapshots[2].page.rowText(0), first.rowText(0));
+  EXPECT_EQ(result.snapshots[2].page.rowText(1), first.rowText(1));
+  EXPECT_EQ(result.snapshots[3].page.rowText(0), std::string(80, 'e'));
   EXPECT_EQ(LinesOnRows(result.snapshots[4].page), Lines(25, 29));
   for (const pcsim::Snapshot& snapshot : result.snapshots)
-    EXPECT_EQ(snapshot.page.row_text(24), Legend + " ");
+    EXPECT_EQ(snapshot.page.rowText(24), Legend + " ");
 }
 
 // A line longer than a row wraps on the console, and the next line follows
 // right behind its end.
 TEST(StandardOutput, LetsTheConsoleWrapALongLine) {
   const std::string file = std::string(100, 'w') + "\r\nLine 1\r\nLine 2\r\n";
-  const pcsim::RunResult result = RunViewer(Generate(file, {"/e"}), With({}, " /s"));
+  const pcsim::RunReport result = RunViewer(Generate(file, {"/e"}), With({}, " /s"));
   const pcsim::Page page = result.snapshots.at(0).page;
-  EXPECT_EQ(page.row_text(0), std::string(80, 'w'));
-  EXPECT_EQ(page.row_text(1), std::string(20, 'w') + "Line 1" + std::string(54, ' '));
-  EXPECT_EQ(page.row_text(2).substr(0, 7), "Line 2 ");
+  EXPECT_EQ(page.rowText(0), std::string(80, 'w'));
+  EXPECT_EQ(page.rowText(1), std::string(20, 'w') + "Line 1" + std::string(54, ' '));
+  EXPECT_EQ(page.rowText(2).substr(0, 7), "Line 2 ");
 }
 
 // The prompt goes wherever the cursor stood at the start: on row 24 it stays
 // under the pages; higher up, the first page's clear removes it.
 TEST(PauseOnlyMode, ShowsThePromptWhereTheCursorStood) {
   const std::vector<uint8_t> program = Generate(NumberedLines(30));
-  pcsim::Settings settings = With({keys::PgDn}, " /p");
-  const pcsim::RunResult onRow24 = RunViewer(program, settings);
+  pcsim::MachineSettings settings = With({keys::PgDn}, " /p");
+  const pcsim::RunReport onRow24 = RunViewer(program, settings);
   for (const pcsim::Snapshot& snapshot : onRow24.snapshots)
-    EXPECT_EQ(snapshot.page.row_text(24), Prompt + std::string(11, ' '));
+    EXPECT_EQ(snapshot.page.rowText(24), Prompt + std::string(11, ' '));
 
-  settings.start_cursor = {10, 0};
-  const pcsim::RunResult onRow10 = RunViewer(program, settings);
+  settings.startCursor = {10, 0};
+  const pcsim::RunReport onRow10 = RunViewer(program, settings);
   const pcsim::Page page = onRow10.snapshots.at(0).page;
   EXPECT_EQ(LinesOnRows(page), Lines(0, 23));
-  EXPECT_EQ(page.row_text(24), std::string(80, ' '));
+  EXPECT_EQ(page.rowText(24), std::string(80, ' '));
 }
 
 }  // namespace

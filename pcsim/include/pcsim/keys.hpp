@@ -16,7 +16,7 @@ struct Key {
   bool extended = false;
 
   static constexpr Key character(uint8_t code) { return Key{code, false}; }
-  static constexpr Key scan(uint8_t scan_code) { return Key{scan_code, true}; }
+  static constexpr Key scan(uint8_t scanCode) { return Key{scanCode, true}; }
 
   friend bool operator==(const Key&, const Key&) = default;
 };
@@ -41,12 +41,12 @@ inline constexpr Key Del = Key::scan(0x53);
 // (names ignore case), a single character ("x", "Q"; case matters), "0xNN" for an
 // ordinary key with that code, or "scan:0xNN" for an extended key with that scan
 // code.  Nothing for an unknown name.
-std::optional<Key> parse_key(std::string_view name);
+std::optional<Key> ParseKey(std::string_view name);
 
 // Keys separated by commas ("PgDn,PgDn,Esc"); nothing if any name is unknown.
-std::optional<std::vector<Key>> parse_key_list(std::string_view list);
+std::optional<std::vector<Key>> ParseKeyList(std::string_view list);
 
-// The name parse_key reads back as the same key.
-std::string key_name(Key key);
+// The name ParseKey reads back as the same key.
+std::string NameOfKey(Key key);
 
 }  // namespace quillet::pcsim

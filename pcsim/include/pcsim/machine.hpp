@@ -37,7 +37,7 @@ enum class Adapter {
 // Where DOS handle 1 leads.
 enum class StandardOutput {
   Console,   // the console: the bytes appear on the screen at the cursor
-  Captured,  // redirected: the bytes are collected in RunResult::standard_output
+  Captured,  // redirected: the bytes are collected in RunReport::standardOutput
   Closed,    // not open: every write to it fails with error 6
 };
 
@@ -48,25 +48,25 @@ struct CursorPosition {
 };
 
 struct CursorShape {
-  uint8_t start_line = 0;
-  uint8_t end_line = 0;
+  uint8_t startLine = 0;
+  uint8_t endLine = 0;
   friend bool operator==(const CursorShape&, const CursorShape&) = default;
 };
 
-struct Settings {
+struct MachineSettings {
   Adapter adapter = Adapter::VgaColour;
   // The characters typed after the program's name, the separating blank included
   // (" /s"); DOS stores them at 81h with their count at 80h and a CR behind them.
-  std::string command_tail;
+  std::string commandTail;
   std::vector<Key> keys;
-  StandardOutput standard_output = StandardOutput::Console;
+  StandardOutput standardOutput = StandardOutput::Console;
   // Where the cursor stands when the program starts: usually on the bottom row,
   // where the DOS prompt has scrolled it.
-  CursorPosition start_cursor{24, 0};
+  CursorPosition startCursor{24, 0};
   // Screen memory at the start, from offset 0; the rest is blanks in 07h.
-  std::vector<uint8_t> start_screen;
-  uint64_t instruction_budget = 50'000'000;
-  unsigned timeout_seconds = 60;
+  std::vector<uint8_t> startScreen;
+  uint64_t instructionBudget = 50'000'000;
+  unsigned timeoutSeconds = 60;
 };
 
 enum class Stop {
@@ -84,16 +84,16 @@ enum class Fault {
   ForbiddenPortRead,     // IN from a port other than 3DAh
   ForbiddenPortWrite,    // OUT to a port other than 3D8h
   CpuException,          // divide error and the like
-  InstructionBudget,     // Settings::instruction_budget instructions ran
-  Timeout,               // Settings::timeout_seconds passed
+  InstructionBudget,     // MachineSettings::instructionBudget instructions ran
+  Timeout,               // MachineSettings::timeoutSeconds passed
   EndlessLoop,           // a jump to itself
   RanIntoZeros,          // execution reached two zero bytes
   Halted,                // HLT: no interrupt ever comes to wake the processor
 };
 
-std::string_view name_of(Adapter adapter);
-std::string_view name_of(Stop stop);
-std::string_view name_of(Fault fault);
+std::string_view NameOf(Adapter adapter);
+std::string_view NameOf(Stop stop);
+std::string_view NameOf(Fault fault);
 std::ostream& operator<<(std::ostream& out, Adapter adapter);
 std::ostream& operator<<(std::ostream& out, Stop stop);
 std::ostream& operator<<(std::ostream& out, Fault fault);
@@ -114,11 +114,11 @@ struct BusTraffic {
 struct Counters {
   uint64_t instructions = 0;  // a REP string instruction counts as one
   BusTraffic bus;
-  uint64_t status_reads = 0;   // reads of port 3DAh
-  uint64_t retrace_reads = 0;  // of those, the ones that saw the retrace bit set
+  uint64_t statusReads = 0;   // reads of port 3DAh
+  uint64_t retraceReads = 0;  // of those, the ones that saw the retrace bit set
   friend Counters operator-(const Counters& a, const Counters& b) {
-    return {a.instructions - b.instructions, a.bus - b.bus, a.status_reads - b.status_reads,
-            a.retrace_reads - b.retrace_reads};
+    return {a.instructions - b.instructions, a.bus - b.bus, a.statusReads - b.statusReads,
+            a.retraceReads - b.retraceReads};
   }
 };
 
@@ -133,18 +133,18 @@ struct Page {
   std::array<uint8_t, PageBytes> bytes{};
   Cell cell(int row, int column) const;
   // The row's 80 character codes, unchanged (code page 437).
-  std::string row_text(int row) const;
+  std::string rowText(int row) const;
 };
 
 // The screen as the program left it when it asked for a key or ended.
 struct Snapshot {
   enum class Moment { KeyRequest, Exit };
   Moment moment = Moment::KeyRequest;
-  size_t keys_taken = 0;  // keys handed out before this moment
+  size_t keysTaken = 0;  // keys handed out before this moment
   Page page;
   CursorPosition cursor;
-  CursorShape cursor_shape;
-  Counters since_previous;  // since the previous snapshot, or the start
+  CursorShape cursorShape;
+  Counters sincePrevious;  // since the previous snapshot, or the start
 };
 
 struct PortWrite {
@@ -153,7 +153,7 @@ struct PortWrite {
   friend bool operator==(const PortWrite&, const PortWrite&) = default;
 };
 
-struct Registers {
+struct CpuRegisters {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, sp = 0;
   uint16_t cs = 0, ds = 0, es = 0, ss = 0, ip = 0, flags = 0;
 
@@ -165,57 +165,57 @@ struct Registers {
   uint8_t ch() const { return cx >> 8; }
   uint8_t dl() const { return dx & 0xFF; }
   uint8_t dh() const { return dx >> 8; }
-  void set_al(uint8_t v) { ax = (ax & 0xFF00) | v; }
-  void set_ah(uint8_t v) { ax = (ax & 0x00FF) | (v << 8); }
-  void set_bl(uint8_t v) { bx = (bx & 0xFF00) | v; }
-  void set_bh(uint8_t v) { bx = (bx & 0x00FF) | (v << 8); }
-  void set_cl(uint8_t v) { cx = (cx & 0xFF00) | v; }
-  void set_ch(uint8_t v) { cx = (cx & 0x00FF) | (v << 8); }
+  void setAl(uint8_t v) { ax = (ax & 0xFF00) | v; }
+  void setAh(uint8_t v) { ax = (ax & 0x00FF) | (v << 8); }
+  void setBl(uint8_t v) { bx = (bx & 0xFF00) | v; }
+  void setBh(uint8_t v) { bx = (bx & 0x00FF) | (v << 8); }
+  void setCl(uint8_t v) { cx = (cx & 0xFF00) | v; }
+  void setCh(uint8_t v) { cx = (cx & 0x00FF) | (v << 8); }
   bool carry() const { return flags & 1; }
-  void set_carry(bool on) { flags = on ? (flags | 1) : (flags & ~1); }
+  void setCarry(bool on) { flags = on ? (flags | 1) : (flags & ~1); }
 };
 
-struct RunResult {
+struct RunReport {
   Stop stop = Stop::Fault;
   Fault fault = Fault::None;
-  std::string fault_detail;  // what exactly was refused, for people
-  uint16_t fault_cs = 0;     // the instruction that caused the fault
-  uint16_t fault_ip = 0;
-  uint8_t exit_code = 0;  // valid when stop is Exited
+  std::string faultDetail;  // what exactly was refused, for people
+  uint16_t faultCs = 0;     // the instruction that caused the fault
+  uint16_t faultIp = 0;
+  uint8_t exitCode = 0;  // valid when stop is Exited
 
   // The whole screen buffer: 16 KiB on a colour adapter, 4 KiB on a monochrome one.
-  std::vector<uint8_t> screen_memory;
+  std::vector<uint8_t> screenMemory;
   CursorPosition cursor;
-  CursorShape cursor_shape;
+  CursorShape cursorShape;
   std::optional<uint8_t> border;  // the last colour set with INT 10h function 0Bh
-  std::vector<PortWrite> port_writes;
-  std::string standard_output;  // the bytes written to a captured handle 1
+  std::vector<PortWrite> portWrites;
+  std::string standardOutput;  // the bytes written to a captured handle 1
   Counters totals;
   std::vector<Snapshot> snapshots;
-  size_t keys_taken = 0;
-  Registers registers;                  // at the end of the run
-  std::vector<uint8_t> program_memory;  // the 64 KiB of the program segment at the end
+  size_t keysTaken = 0;
+  CpuRegisters registers;              // at the end of the run
+  std::vector<uint8_t> programMemory;  // the 64 KiB of the program segment at the end
 
   Page page() const;
   Cell cell(int row, int column) const { return page().cell(row, column); }
-  std::string row_text(int row) const { return page().row_text(row); }
+  std::string rowText(int row) const { return page().rowText(row); }
 };
 
 // One PC, configured once; every run starts from power-on with the program loaded.
 class Machine {
  public:
-  explicit Machine(Settings settings);
+  explicit Machine(MachineSettings settings);
   // Throws std::invalid_argument when the program or the command tail does not
   // fit where DOS would put it.
-  RunResult run(std::span<const uint8_t> program) const;
+  RunReport run(std::span<const uint8_t> program) const;
 
-  const Settings& settings() const { return settings_; }
+  const MachineSettings& settings() const { return settings_; }
 
  private:
-  Settings settings_;
+  MachineSettings settings_;
 };
 
 // The bytes of a program file; throws std::runtime_error if it cannot be read.
-std::vector<uint8_t> read_program_file(const std::string& path);
+std::vector<uint8_t> ReadProgramFile(const std::string& path);
 
 }  // namespace quillet::pcsim

@@ -27,16 +27,16 @@ inline constexpr uint32_t CharacterHeight = 0x485;  // word (EGA and later)
 }  // namespace bios_data
 
 // The equipment word: one floppy drive, no 8087, and the adapter's video bits.
-uint16_t equipment_word(const AdapterProfile& profile);
+uint16_t EquipmentWord(const AdapterProfile& profile);
 
-void prepare_bios_data_area(Bus& bus, const AdapterProfile& profile);
+void PrepareBiosDataArea(Bus& bus, const AdapterProfile& profile);
 
 // INT 11h: AX = the equipment word of the BIOS data area.
 class EquipmentList : public InterruptService {
  public:
   explicit EquipmentList(const Bus& bus) : bus_(bus) {}
-  void handle(Registers& registers) override {
-    registers.ax = bus_.read_word(bios_data::Equipment);
+  void handle(CpuRegisters& registers) override {
+    registers.ax = bus_.readWord(bios_data::Equipment);
   }
 
  private:

@@ -4,17 +4,17 @@
 
 namespace quillet::pcsim {
 
-void Bus::map_memory(uint32_t begin, uint32_t size, MemoryDevice& device) {
+void Bus::mapMemory(uint32_t begin, uint32_t size, MemoryDevice& device) {
   if (begin % PageSize != 0 || size % PageSize != 0 || begin + size > AddressSpace)
     throw std::logic_error("memory range not on page boundaries");
   for (uint32_t page = begin / PageSize; page < (begin + size) / PageSize; ++page)
     pages_[page] = &device;
 }
 
-void Bus::map_input(uint16_t port, PortDevice& device) {
+void Bus::mapInput(uint16_t port, PortDevice& device) {
   inputs_[port] = &device;
 }
-void Bus::map_output(uint16_t port, PortDevice& device) {
+void Bus::mapOutput(uint16_t port, PortDevice& device) {
   outputs_[port] = &device;
 }
 
@@ -29,11 +29,11 @@ void Bus::write(uint32_t address, uint8_t value) {
   if (MemoryDevice* device = pages_[address / PageSize]) device->write(address, value);
 }
 
-uint16_t Bus::read_word(uint32_t address) const {
+uint16_t Bus::readWord(uint32_t address) const {
   return read(address) | (read(address + 1) << 8);
 }
 
-void Bus::write_word(uint32_t address, uint16_t value) {
+void Bus::writeWord(uint32_t address, uint16_t value) {
   write(address, value & 0xFF);
   write(address + 1, value >> 8);
 }
@@ -48,7 +48,7 @@ bool Bus::in(uint16_t port, uint8_t& value) {
 bool Bus::out(uint16_t port, uint8_t value) {
   auto found = outputs_.find(port);
   if (found == outputs_.end()) return false;
-  port_writes_.push_back({port, value});
+  portWrites_.push_back({port, value});
   found->second->out(port, value);
   return true;
 }

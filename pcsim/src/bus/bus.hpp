@@ -34,32 +34,32 @@ class Bus {
   static constexpr uint32_t PageSize = 4096;          // the granularity of the memory map
 
   // Both must be page-aligned; a later mapping replaces an earlier one.
-  void map_memory(uint32_t begin, uint32_t size, MemoryDevice& device);
+  void mapMemory(uint32_t begin, uint32_t size, MemoryDevice& device);
   // A port can be readable, writable or both; any other port is refused.
-  void map_input(uint16_t port, PortDevice& device);
-  void map_output(uint16_t port, PortDevice& device);
+  void mapInput(uint16_t port, PortDevice& device);
+  void mapOutput(uint16_t port, PortDevice& device);
 
   // Unmapped memory reads as FFh, like an empty socket, and ignores writes.
   uint8_t read(uint32_t address) const;
   void write(uint32_t address, uint8_t value);
-  uint16_t read_word(uint32_t address) const;
-  void write_word(uint32_t address, uint16_t value);
+  uint16_t readWord(uint32_t address) const;
+  void writeWord(uint32_t address, uint16_t value);
 
   // False for a port no device answers.
   bool in(uint16_t port, uint8_t& value);
   bool out(uint16_t port, uint8_t value);
   // Every accepted OUT, in order.
-  const std::vector<PortWrite>& port_writes() const { return port_writes_; }
+  const std::vector<PortWrite>& portWrites() const { return portWrites_; }
 
  private:
   std::array<MemoryDevice*, AddressSpace / PageSize> pages_{};
   std::map<uint16_t, PortDevice*> inputs_;
   std::map<uint16_t, PortDevice*> outputs_;
-  std::vector<PortWrite> port_writes_;
+  std::vector<PortWrite> portWrites_;
 };
 
 // Segment and offset as the 8086 forms a physical address.
-inline uint32_t physical(uint16_t segment, uint16_t offset) {
+inline uint32_t Physical(uint16_t segment, uint16_t offset) {
   return ((uint32_t{segment} << 4) + offset) & (Bus::AddressSpace - 1);
 }
 

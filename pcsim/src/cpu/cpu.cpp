@@ -7,16 +7,16 @@
 #include <string>
 
 #include "cpu/instruction_check.hpp"
-#include "hex.hpp"
+#include "pcsim/hex.hpp"
 
 namespace quillet::pcsim {
 namespace {
 
-Cpu& cpu_of(x86emu_t* emu) {
+Cpu& CpuOf(x86emu_t* emu) {
   return *static_cast<Cpu*>(emu->_private);
 }
 
-std::string exception_name(uint8_t vector) {
+std::string ExceptionName(uint8_t vector) {
   switch (vector) {
     case 0x00:
       return "divide error";
@@ -34,7 +34,7 @@ std::string exception_name(uint8_t vector) {
   }
 }
 
-bool is_prefix(uint8_t byte) {
+bool IsPrefix(uint8_t byte) {
   switch (byte) {
     case 0x26:
     case 0x2E:
@@ -62,9 +62,9 @@ Cpu::Cpu(Bus& bus, const WriteWindows& writable, RunState& state)
   emu_ = x86emu_new(0, 0);
   if (!emu_) throw std::bad_alloc();
   emu_->_private = this;
-  x86emu_set_memio_handler(emu_, &Cpu::on_memory_or_port);
-  x86emu_set_intr_handler(emu_, &Cpu::on_interrupt);
-  x86emu_set_code_handler(emu_, &Cpu::on_instruction);
+  x86emu_set_memio_handler(emu_, &Cpu::onMemoryOrPort);
+  x86emu_set_intr_handler(emu_, &Cpu::onInterrupt);
+  x86emu_set_code_handler(emu_, &Cpu::onInstruction);
 }
 
 Cpu::~Cpu() {
@@ -87,22 +87,22 @@ void Cpu::start(uint16_t segment, uint16_t ip, uint16_t sp) {
   emu_->x86.R_TSC = 0;
 }
 
-void Cpu::run(uint64_t instruction_budget, unsigned timeout_seconds) {
+void Cpu::run(uint64_t instructionBudget, unsigned timeoutSeconds) {
   if (state_.ended()) return;
-  if (instruction_budget == 0) {
+  if (instructionBudget == 0) {
     state_.fail(Fault::InstructionBudget, "a budget of 0 instructions");
     return;
   }
   // max_instr is compared with the instruction counter, which counts from the start.
-  emu_->max_instr = instruction_budget;
-  emu_->timeout = timeout_seconds;
+  emu_->max_instr = instructionBudget;
+  emu_->timeout = timeoutSeconds;
   // The library's own zero-byte check runs the instruction first, so ours in
-  // on_instruction catches the run into zeros instead.
+  // onInstruction catches the run into zeros instead.
   unsigned reason = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_TIMEOUT | X86EMU_RUN_LOOP);
-  if (!state_.ended()) report_stop_of_library(reason);
+  if (!state_.ended()) reportStopOfLibrary(reason);
 }
 
-void Cpu::report_stop_of_library(unsigned reason) {
+void Cpu::reportStopOfLibrary(unsigned reason) {
   if (reason & X86EMU_RUN_MAX_INSTR) {
     state_.fail(Fault::InstructionBudget,
                 "the budget of " + std::to_string(emu_->max_instr) + " instructions ran out");
@@ -110,7 +110,7 @@ void Cpu::report_stop_of_library(unsigned reason) {
     state_.fail(Fault::Timeout, std::to_string(emu_->timeout) + " seconds passed");
   } else if (reason & X86EMU_RUN_LOOP) {
     state_.fail(Fault::EndlessLoop, "a jump to itself");
-  } else if (bus_.read(physical(instruction_cs(), instruction_ip())) == 0xF4) {
+  } else if (bus_.read(Physical(instructionCs(), instructionIp())) == 0xF4) {
     state_.fail(Fault::Halted, "HLT with no interrupt to end it");
   } else {
     state_.fail(Fault::Halted, "the processor stopped");
@@ -121,16 +121,16 @@ uint64_t Cpu::instructions() const {
   return emu_->x86.R_TSC;
 }
 
-uint16_t Cpu::instruction_cs() const {
+uint16_t Cpu::instructionCs() const {
   return emu_->x86.saved_cs;
 }
-uint16_t Cpu::instruction_ip() const {
+uint16_t Cpu::instructionIp() const {
   return emu_->x86.saved_eip & 0xFFFF;
 }
 
-Registers Cpu::registers() const {
+CpuRegisters Cpu::registers() const {
   const auto& x = emu_->x86;
-  Registers r;
+  CpuRegisters r;
   r.ax = x.R_AX;
   r.bx = x.R_BX;
   r.cx = x.R_CX;
@@ -148,17 +148,17 @@ Registers Cpu::registers() const {
   return r;
 }
 
-std::array<uint8_t, 16> Cpu::code_at_ip() const {
+std::array<uint8_t, 16> Cpu::codeAtIp() const {
   std::array<uint8_t, 16> code;
   const uint16_t cs = emu_->x86.R_CS;
   const uint16_t ip = emu_->x86.R_IP;
   for (size_t i = 0; i < code.size(); ++i)
-    code[i] = bus_.read(physical(cs, static_cast<uint16_t>(ip + i)));
+    code[i] = bus_.read(Physical(cs, static_cast<uint16_t>(ip + i)));
   return code;
 }
 
-unsigned Cpu::on_memory_or_port(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned type) {
-  Cpu& cpu = cpu_of(emu);
+unsigned Cpu::onMemoryOrPort(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned type) {
+  Cpu& cpu = CpuOf(emu);
   const unsigned width = type & 0xFF;
   const unsigned kind = type & ~0xFFu;
   if (width == X86EMU_MEMIO_8_NOPERM) {
@@ -173,38 +173,39 @@ unsigned Cpu::on_memory_or_port(x86emu_t* emu, uint32_t address, uint32_t* value
   switch (kind) {
     case X86EMU_MEMIO_X:
       cpu.traffic_.fetched += bytes;
-      *value = cpu.read_memory(address, bytes);
+      *value = cpu.readMemory(address, bytes);
       break;
     case X86EMU_MEMIO_R:
       cpu.traffic_.read += bytes;
-      *value = cpu.read_memory(address, bytes);
+      *value = cpu.readMemory(address, bytes);
       break;
     case X86EMU_MEMIO_W:
-      cpu.write_memory(address, *value, bytes);
+      cpu.writeMemory(address, *value, bytes);
       break;
     case X86EMU_MEMIO_I:
-      *value = cpu.read_port(address & 0xFFFF, bytes);
+      *value = cpu.readPort(address & 0xFFFF, bytes);
       break;
     case X86EMU_MEMIO_O:
-      cpu.write_port(address & 0xFFFF, *value, bytes);
+      cpu.writePort(address & 0xFFFF, *value, bytes);
       break;
   }
   if (cpu.state_.ended()) x86emu_stop(emu);
   return 0;
 }
 
-uint32_t Cpu::read_memory(uint32_t address, unsigned bytes) const {
+uint32_t Cpu::readMemory(uint32_t address, unsigned bytes) const {
   uint32_t value = 0;
   for (unsigned i = 0; i < bytes; ++i) value |= uint32_t{bus_.read(address + i)} << (8 * i);
   return value;
 }
 
-void Cpu::write_memory(uint32_t address, uint32_t value, unsigned bytes) {
+void Cpu::writeMemory(uint32_t address, uint32_t value, unsigned bytes) {
   for (unsigned i = 0; i < bytes; ++i) {
     const uint32_t at = (address + i) & (Bus::AddressSpace - 1);
     const uint8_t byte = (value >> (8 * i)) & 0xFF;
     if (!writable_.allows(at)) {
-      state_.fail(Fault::ForbiddenWrite, "write of " + hex_byte(byte) + " to " + hex_digits(at, 5) +
+      state_.fail(Fault::ForbiddenWrite, "write of " + HexNumber(byte, 2) + " to " +
+                                             HexDigits(at, 5) +
                                              "h, outside screen memory, data block and stack");
       continue;
     }
@@ -213,33 +214,33 @@ void Cpu::write_memory(uint32_t address, uint32_t value, unsigned bytes) {
   }
 }
 
-uint32_t Cpu::read_port(uint16_t port, unsigned bytes) {
+uint32_t Cpu::readPort(uint16_t port, unsigned bytes) {
   uint32_t value = 0;
   for (unsigned i = 0; i < bytes; ++i) {
     uint8_t byte = 0xFF;
     if (!bus_.in(port + i, byte))
-      state_.fail(Fault::ForbiddenPortRead, "IN from port " + hex_word(port + i));
+      state_.fail(Fault::ForbiddenPortRead, "IN from port " + HexNumber(port + i, 4));
     value |= uint32_t{byte} << (8 * i);
   }
   return value;
 }
 
-void Cpu::write_port(uint16_t port, uint32_t value, unsigned bytes) {
+void Cpu::writePort(uint16_t port, uint32_t value, unsigned bytes) {
   for (unsigned i = 0; i < bytes; ++i) {
     const uint8_t byte = (value >> (8 * i)) & 0xFF;
     if (!bus_.out(port + i, byte))
       state_.fail(Fault::ForbiddenPortWrite,
-                  "OUT of " + hex_byte(byte) + " to port " + hex_word(port + i));
+                  "OUT of " + HexNumber(byte, 2) + " to port " + HexNumber(port + i, 4));
   }
 }
 
-int Cpu::on_instruction(x86emu_t* emu) {
-  Cpu& cpu = cpu_of(emu);
+int Cpu::onInstruction(x86emu_t* emu) {
+  Cpu& cpu = CpuOf(emu);
   if (cpu.state_.ended()) return 1;
-  const std::array<uint8_t, 16> code = cpu.code_at_ip();
+  const std::array<uint8_t, 16> code = cpu.codeAtIp();
   if (code[0] == 0 && code[1] == 0) {
     cpu.state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
-  } else if (auto reason = reason_not_8086(code)) {
+  } else if (auto reason = ReasonNot8086(code)) {
     cpu.state_.fail(Fault::Not8086Instruction, *reason);
   }
   return cpu.state_.ended() ? 1 : 0;
@@ -248,16 +249,16 @@ int Cpu::on_instruction(x86emu_t* emu) {
 // A CPU exception reaches the same handler as an INT instruction, and a divide
 // error even arrives as a "software" interrupt 0; only the instruction that
 // raised it tells them apart.
-bool Cpu::is_software_interrupt(uint8_t vector, unsigned type) const {
+bool Cpu::isSoftwareInterrupt(uint8_t vector, unsigned type) const {
   if ((type & 0xFF) != INTR_TYPE_SOFT || (type & INTR_MODE_RESTART)) return false;
   const uint16_t cs = emu_->x86.saved_cs;
   uint16_t ip = emu_->x86.saved_eip & 0xFFFF;
-  uint8_t opcode = bus_.read(physical(cs, ip));
-  for (int prefixes = 0; is_prefix(opcode) && prefixes < 15; ++prefixes)
-    opcode = bus_.read(physical(cs, ++ip));
+  uint8_t opcode = bus_.read(Physical(cs, ip));
+  for (int prefixes = 0; IsPrefix(opcode) && prefixes < 15; ++prefixes)
+    opcode = bus_.read(Physical(cs, ++ip));
   switch (opcode) {
     case 0xCD:
-      return bus_.read(physical(cs, static_cast<uint16_t>(ip + 1))) == vector;
+      return bus_.read(Physical(cs, static_cast<uint16_t>(ip + 1))) == vector;
     case 0xCC:
       return vector == 3;
     case 0xCE:
@@ -267,14 +268,14 @@ bool Cpu::is_software_interrupt(uint8_t vector, unsigned type) const {
   }
 }
 
-int Cpu::on_interrupt(x86emu_t* emu, uint8_t vector, unsigned type) {
-  Cpu& cpu = cpu_of(emu);
+int Cpu::onInterrupt(x86emu_t* emu, uint8_t vector, unsigned type) {
+  Cpu& cpu = CpuOf(emu);
   if (!cpu.state_.ended()) {
-    if (cpu.is_software_interrupt(vector, type))
+    if (cpu.isSoftwareInterrupt(vector, type))
       cpu.dispatch(vector);
     else
       cpu.state_.fail(Fault::CpuException,
-                      exception_name(vector) + " (interrupt " + hex_byte(vector) + ")");
+                      ExceptionName(vector) + " (interrupt " + HexNumber(vector, 2) + ")");
   }
   if (cpu.state_.ended()) x86emu_stop(emu);
   return 1;  // handled: the library pushes nothing and jumps nowhere
@@ -283,10 +284,10 @@ int Cpu::on_interrupt(x86emu_t* emu, uint8_t vector, unsigned type) {
 void Cpu::dispatch(uint8_t vector) {
   InterruptService* service = services_[vector];
   if (!service) {
-    state_.fail(Fault::UnsupportedInterrupt, "INT " + hex_byte(vector));
+    state_.fail(Fault::UnsupportedInterrupt, "INT " + HexNumber(vector, 2));
     return;
   }
-  Registers registers = this->registers();
+  CpuRegisters registers = this->registers();
   service->handle(registers);
   auto& x = emu_->x86;
   x.R_AX = registers.ax;

@@ -22,7 +22,7 @@ class InterruptService {
   virtual ~InterruptService() = default;
   // The registers at the INT instruction; what the service leaves in them goes
   // back to the program.  The service ends the run through its RunState.
-  virtual void handle(Registers& registers) = 0;
+  virtual void handle(CpuRegisters& registers) = 0;
 };
 
 class Cpu {
@@ -39,30 +39,29 @@ class Cpu {
   void start(uint16_t segment, uint16_t ip, uint16_t sp);
 
   // Runs until the RunState has ended or a limit is reached, which then ends it.
-  void run(uint64_t instruction_budget, unsigned timeout_seconds);
+  void run(uint64_t instructionBudget, unsigned timeoutSeconds);
 
   uint64_t instructions() const;
   const BusTraffic& traffic() const { return traffic_; }
-  Registers registers() const;
+  CpuRegisters registers() const;
   // The instruction being run, or the next one when the run stopped in front of it.
-  uint16_t instruction_cs() const;
-  uint16_t instruction_ip() const;
+  uint16_t instructionCs() const;
+  uint16_t instructionIp() const;
 
  private:
-  static unsigned on_memory_or_port(x86emu_s* emu, uint32_t address, uint32_t* value,
-                                    unsigned type);
-  static int on_interrupt(x86emu_s* emu, uint8_t vector, unsigned type);
-  static int on_instruction(x86emu_s* emu);
+  static unsigned onMemoryOrPort(x86emu_s* emu, uint32_t address, uint32_t* value, unsigned type);
+  static int onInterrupt(x86emu_s* emu, uint8_t vector, unsigned type);
+  static int onInstruction(x86emu_s* emu);
 
-  uint32_t read_memory(uint32_t address, unsigned bytes) const;
-  void write_memory(uint32_t address, uint32_t value, unsigned bytes);
-  uint32_t read_port(uint16_t port, unsigned bytes);
-  void write_port(uint16_t port, uint32_t value, unsigned bytes);
-  bool is_software_interrupt(uint8_t vector, unsigned type) const;
+  uint32_t readMemory(uint32_t address, unsigned bytes) const;
+  void writeMemory(uint32_t address, uint32_t value, unsigned bytes);
+  uint32_t readPort(uint16_t port, unsigned bytes);
+  void writePort(uint16_t port, uint32_t value, unsigned bytes);
+  bool isSoftwareInterrupt(uint8_t vector, unsigned type) const;
   void dispatch(uint8_t vector);
-  void report_stop_of_library(unsigned reason);
+  void reportStopOfLibrary(unsigned reason);
   // The 16 bytes at CS:IP, wrapping inside the code segment like the 8086.
-  std::array<uint8_t, 16> code_at_ip() const;
+  std::array<uint8_t, 16> codeAtIp() const;
 
   x86emu_s* emu_;
   Bus& bus_;

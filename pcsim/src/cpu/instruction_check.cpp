@@ -1,11 +1,11 @@
 #include "cpu/instruction_check.hpp"
 
-#include "hex.hpp"
+#include "pcsim/hex.hpp"
 
 namespace quillet::pcsim {
 namespace {
 
-bool is_8086_prefix(uint8_t byte) {
+bool Is8086Prefix(uint8_t byte) {
   switch (byte) {
     case 0x26:  // ES:
     case 0x2E:  // CS:
@@ -22,7 +22,7 @@ bool is_8086_prefix(uint8_t byte) {
 
 // 60h-6Fh: on the 8086 these are undocumented copies of the conditional jumps;
 // later processors made them new instructions and prefixes.
-const char* later_instruction_6x(uint8_t opcode) {
+const char* LaterInstruction6x(uint8_t opcode) {
   static constexpr const char* Names[16] = {"PUSHA (80186)",
                                             "POPA (80186)",
                                             "BOUND (80186)",
@@ -42,19 +42,19 @@ const char* later_instruction_6x(uint8_t opcode) {
   return Names[opcode - 0x60];
 }
 
-std::string opcode_text(uint8_t opcode) {
-  return "opcode " + hex_byte(opcode);
+std::string OpcodeText(uint8_t opcode) {
+  return "opcode " + HexNumber(opcode, 2);
 }
 
-std::string with_reg(uint8_t opcode, int reg) {
-  return opcode_text(opcode) + " /" + std::to_string(reg);
+std::string WithReg(uint8_t opcode, int reg) {
+  return OpcodeText(opcode) + " /" + std::to_string(reg);
 }
 
 }  // namespace
 
-std::optional<std::string> reason_not_8086(std::span<const uint8_t> code) {
+std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code) {
   size_t at = 0;
-  while (at < code.size() && is_8086_prefix(code[at])) ++at;
+  while (at < code.size() && Is8086Prefix(code[at])) ++at;
   if (at >= code.size()) return "prefixes without an instruction";
 
   const uint8_t opcode = code[at];
@@ -62,14 +62,14 @@ std::optional<std::string> reason_not_8086(std::span<const uint8_t> code) {
   const int mod = modrm >> 6;
   const int reg = (modrm >> 3) & 7;
 
-  if (opcode == 0x0F) return "two-byte opcode 0Fh " + hex_byte(modrm) + " (80286 and later)";
-  if (opcode >= 0x60 && opcode <= 0x6F) return later_instruction_6x(opcode);
-  if (opcode >= 0xD8 && opcode <= 0xDF) return opcode_text(opcode) + ": FPU escape, no 8087 fitted";
+  if (opcode == 0x0F) return "two-byte opcode 0Fh " + HexNumber(modrm, 2) + " (80286 and later)";
+  if (opcode >= 0x60 && opcode <= 0x6F) return LaterInstruction6x(opcode);
+  if (opcode >= 0xD8 && opcode <= 0xDF) return OpcodeText(opcode) + ": FPU escape, no 8087 fitted";
 
   switch (opcode) {
     case 0xC0:
     case 0xC1:
-      return opcode_text(opcode) + ": shift by immediate (80186)";
+      return OpcodeText(opcode) + ": shift by immediate (80186)";
     case 0xC8:
       return "ENTER (80186)";
     case 0xC9:
@@ -80,35 +80,35 @@ std::optional<std::string> reason_not_8086(std::span<const uint8_t> code) {
       return "opcode F1h (80386 INT1)";
     case 0x8C:  // MOV r/m, Sreg
     case 0x8E:  // MOV Sreg, r/m
-      if (reg >= 4) return with_reg(opcode, reg) + ": no such segment register on the 8086";
+      if (reg >= 4) return WithReg(opcode, reg) + ": no such segment register on the 8086";
       break;
     case 0x8D:  // LEA
     case 0xC4:  // LES
     case 0xC5:  // LDS
-      if (mod == 3) return opcode_text(opcode) + " with a register operand";
+      if (mod == 3) return OpcodeText(opcode) + " with a register operand";
       break;
     case 0x8F:  // POP r/m
     case 0xC6:  // MOV r/m8, imm
     case 0xC7:  // MOV r/m16, imm
-      if (reg != 0) return with_reg(opcode, reg) + ": undefined";
+      if (reg != 0) return WithReg(opcode, reg) + ": undefined";
       break;
     case 0xD0:
     case 0xD1:
     case 0xD2:
     case 0xD3:
-      if (reg == 6) return with_reg(opcode, reg) + ": undefined shift";
+      if (reg == 6) return WithReg(opcode, reg) + ": undefined shift";
       break;
     case 0xF6:
     case 0xF7:
-      if (reg == 1) return with_reg(opcode, reg) + ": undefined";
+      if (reg == 1) return WithReg(opcode, reg) + ": undefined";
       break;
     case 0xFE:
-      if (reg >= 2) return with_reg(opcode, reg) + ": undefined";
+      if (reg >= 2) return WithReg(opcode, reg) + ": undefined";
       break;
     case 0xFF:
-      if (reg == 7) return with_reg(opcode, reg) + ": undefined";
+      if (reg == 7) return WithReg(opcode, reg) + ": undefined";
       if ((reg == 3 || reg == 5) && mod == 3)
-        return with_reg(opcode, reg) + " with a register operand";
+        return WithReg(opcode, reg) + " with a register operand";
       break;
     default:
       break;

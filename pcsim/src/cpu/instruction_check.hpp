@@ -13,6 +13,6 @@ namespace quillet::pcsim {
 
 // The bytes at CS:IP, prefixes first; 16 are always enough to see the opcode and
 // its ModR/M byte.  Nothing for an 8086 instruction, or why it is none.
-std::optional<std::string> reason_not_8086(std::span<const uint8_t> code);
+std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code);
 
 }  // namespace quillet::pcsim

@@ -2,64 +2,64 @@
 
 #include <vector>
 
-#include "hex.hpp"
+#include "pcsim/hex.hpp"
 
 namespace quillet::pcsim {
 
 DosServices::DosServices(const Bus& bus, KeyScript& keys, Console& console,
-                         StandardOutput standard_output, RunState& state, DosEvents& events)
+                         StandardOutput standardOutput, RunState& state, DosEvents& events)
     : bus_(bus),
       keys_(keys),
       console_(console),
-      standard_output_(standard_output),
+      standardOutput_(standardOutput),
       state_(state),
       events_(events) {}
 
-void DosServices::handle(Registers& registers) {
+void DosServices::handle(CpuRegisters& registers) {
   switch (registers.ah()) {
     case 0x07:
-      read_key(registers);
+      readKey(registers);
       return;
     case 0x40:
-      write_handle(registers);
+      writeHandle(registers);
       return;
     case 0x4C:
       events_.exiting();
       state_.exit(registers.al());
       return;
     default:
-      state_.fail(Fault::UnsupportedFunction, "INT 21h function " + hex_byte(registers.ah()));
+      state_.fail(Fault::UnsupportedFunction, "INT 21h function " + HexNumber(registers.ah(), 2));
       return;
   }
 }
 
 // The key is waited for until the script is dry; then the run ends there.
-void DosServices::read_key(Registers& registers) {
-  if (keys_.at_key_start()) events_.key_requested();
-  if (auto byte = keys_.next_byte())
-    registers.set_al(*byte);
+void DosServices::readKey(CpuRegisters& registers) {
+  if (keys_.atKeyStart()) events_.keyRequested();
+  if (auto byte = keys_.nextByte())
+    registers.setAl(*byte);
   else
-    state_.wait_for_key();
+    state_.waitForKey();
 }
 
-void DosServices::write_handle(Registers& registers) {
+void DosServices::writeHandle(CpuRegisters& registers) {
   const bool open =
-      registers.bx == StandardOutputHandle && standard_output_ != StandardOutput::Closed;
+      registers.bx == StandardOutputHandle && standardOutput_ != StandardOutput::Closed;
   if (!open) {
     registers.ax = InvalidHandle;
-    registers.set_carry(true);
+    registers.setCarry(true);
     return;
   }
   // DS:DX, the offset wrapping inside the segment.
   std::vector<uint8_t> bytes(registers.cx);
   for (uint16_t i = 0; i < registers.cx; ++i)
-    bytes[i] = bus_.read(physical(registers.ds, static_cast<uint16_t>(registers.dx + i)));
-  if (standard_output_ == StandardOutput::Captured)
+    bytes[i] = bus_.read(Physical(registers.ds, static_cast<uint16_t>(registers.dx + i)));
+  if (standardOutput_ == StandardOutput::Captured)
     captured_.append(bytes.begin(), bytes.end());
   else
     console_.write(bytes);
   registers.ax = registers.cx;
-  registers.set_carry(false);
+  registers.setCarry(false);
 }
 
 }  // namespace quillet::pcsim

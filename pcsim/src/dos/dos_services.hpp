@@ -19,7 +19,7 @@ namespace quillet::pcsim {
 class DosEvents {
  public:
   virtual ~DosEvents() = default;
-  virtual void key_requested() = 0;  // a read that begins a new key, served or not
+  virtual void keyRequested() = 0;  // a read that begins a new key, served or not
   virtual void exiting() = 0;
 };
 
@@ -28,20 +28,20 @@ class DosServices : public InterruptService {
   static constexpr uint16_t StandardOutputHandle = 1;
   static constexpr uint16_t InvalidHandle = 6;  // the DOS error code
 
-  DosServices(const Bus& bus, KeyScript& keys, Console& console, StandardOutput standard_output,
+  DosServices(const Bus& bus, KeyScript& keys, Console& console, StandardOutput standardOutput,
               RunState& state, DosEvents& events);
 
-  void handle(Registers& registers) override;
-  const std::string& captured_output() const { return captured_; }
+  void handle(CpuRegisters& registers) override;
+  const std::string& capturedOutput() const { return captured_; }
 
  private:
-  void read_key(Registers& registers);
-  void write_handle(Registers& registers);
+  void readKey(CpuRegisters& registers);
+  void writeHandle(CpuRegisters& registers);
 
   const Bus& bus_;
   KeyScript& keys_;
   Console& console_;
-  StandardOutput standard_output_;
+  StandardOutput standardOutput_;
   RunState& state_;
   DosEvents& events_;
   std::string captured_;

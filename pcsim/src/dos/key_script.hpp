@@ -15,15 +15,15 @@ class KeyScript {
   explicit KeyScript(std::vector<Key> keys) : keys_(std::move(keys)) {}
 
   // True when the next byte read begins a new key rather than finishing one.
-  bool at_key_start() const { return !pending_scan_code_; }
+  bool atKeyStart() const { return !pendingScanCode_; }
   // The next byte, or nothing when the script has run dry.
-  std::optional<uint8_t> next_byte();
-  size_t keys_taken() const { return next_; }
+  std::optional<uint8_t> nextByte();
+  size_t keysTaken() const { return next_; }
 
  private:
   std::vector<Key> keys_;
   size_t next_ = 0;
-  std::optional<uint8_t> pending_scan_code_;
+  std::optional<uint8_t> pendingScanCode_;
 };
 
 }  // namespace quillet::pcsim

@@ -15,7 +15,7 @@ inline constexpr size_t MaxCommandTail = 126;  // count at 80h, CR at 81h + coun
 inline constexpr size_t MaxComProgram = 0x10000 - 0x100 - 2;  // the stack's 0 word stays clear
 
 // Throws std::invalid_argument when the program or the tail does not fit.
-void load_com_program(Bus& bus, uint16_t segment, std::span<const uint8_t> program,
-                      std::string_view command_tail);
+void LoadComProgram(Bus& bus, uint16_t segment, std::span<const uint8_t> program,
+                    std::string_view commandTail);
 
 }  // namespace quillet::pcsim

@@ -22,18 +22,18 @@ inline constexpr uint64_t ReadsPerRetrace = 4;
 
 class ColourStatusRegister : public PortDevice {
  public:
-  explicit ColourStatusRegister(bool colour_adapter) : colour_adapter_(colour_adapter) {}
+  explicit ColourStatusRegister(bool colourAdapter) : colourAdapter_(colourAdapter) {}
 
   uint8_t in(uint16_t port) override;
   void out(uint16_t, uint8_t) override {}
 
   uint64_t reads() const { return reads_; }
-  uint64_t retrace_reads() const { return retrace_reads_; }
+  uint64_t retraceReads() const { return retraceReads_; }
 
  private:
-  bool colour_adapter_;
+  bool colourAdapter_;
   uint64_t reads_ = 0;
-  uint64_t retrace_reads_ = 0;
+  uint64_t retraceReads_ = 0;
 };
 
 // Blinking and the other mode bits change nothing here: the screen is reported as

@@ -11,27 +11,27 @@ ScreenMemory::ScreenMemory(uint32_t base, uint32_t size) : base_(base), bytes_(s
   }
 }
 
-void ScreenMemory::fill_from(const std::vector<uint8_t>& start) {
+void ScreenMemory::fillFrom(const std::vector<uint8_t>& start) {
   std::copy_n(start.begin(), std::min<size_t>(start.size(), bytes_.size()), bytes_.begin());
 }
 
-uint32_t ScreenMemory::offset_of(int row, int column) const {
+uint32_t ScreenMemory::offsetOf(int row, int column) const {
   return static_cast<uint32_t>((row * ScreenColumns + column) * 2) % size();
 }
 
 Cell ScreenMemory::cell(int row, int column) const {
-  const uint32_t at = offset_of(row, column);
+  const uint32_t at = offsetOf(row, column);
   return {bytes_[at], bytes_[at + 1]};
 }
 
-void ScreenMemory::set_cell(int row, int column, Cell cell) {
-  const uint32_t at = offset_of(row, column);
+void ScreenMemory::setCell(int row, int column, Cell cell) {
+  const uint32_t at = offsetOf(row, column);
   bytes_[at] = cell.character;
   bytes_[at + 1] = cell.attribute;
 }
 
-void ScreenMemory::set_character(int row, int column, uint8_t character) {
-  bytes_[offset_of(row, column)] = character;
+void ScreenMemory::setCharacter(int row, int column, uint8_t character) {
+  bytes_[offsetOf(row, column)] = character;
 }
 
 Page ScreenMemory::page() const {

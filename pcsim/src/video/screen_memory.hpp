@@ -20,7 +20,7 @@ class ScreenMemory : public MemoryDevice {
   uint32_t size() const { return static_cast<uint32_t>(bytes_.size()); }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   // The first bytes replaced by these.
-  void fill_from(const std::vector<uint8_t>& start);
+  void fillFrom(const std::vector<uint8_t>& start);
 
   uint8_t read(uint32_t address) const override { return bytes_[(address - base_) % size()]; }
   void write(uint32_t address, uint8_t value) override {
@@ -30,12 +30,12 @@ class ScreenMemory : public MemoryDevice {
   // Cells of page 0.  A position past the buffer wraps around it, as the
   // adapter's address counter does.
   Cell cell(int row, int column) const;
-  void set_cell(int row, int column, Cell cell);
-  void set_character(int row, int column, uint8_t character);
+  void setCell(int row, int column, Cell cell);
+  void setCharacter(int row, int column, uint8_t character);
   Page page() const;
 
  private:
-  uint32_t offset_of(int row, int column) const;
+  uint32_t offsetOf(int row, int column) const;
 
   uint32_t base_;
   std::vector<uint8_t> bytes_;

@@ -21,9 +21,9 @@ namespace quillet::pcsim {
 class VideoBios : public InterruptService {
  public:
   VideoBios(const AdapterProfile& profile, ScreenMemory& screen, Bus& bus, RunState& state,
-            CursorPosition start_cursor);
+            CursorPosition startCursor);
 
-  void handle(Registers& registers) override;
+  void handle(CpuRegisters& registers) override;
 
   // One character the way the BIOS teletype writes it: at the cursor, keeping the
   // cell's attribute; CR, LF, backspace and bell act; the row wraps at column 80
@@ -33,17 +33,17 @@ class VideoBios : public InterruptService {
   // Scrolls the window's rows up by the given number of lines and blanks the rows
   // that come free with the attribute; 0 lines, or as many as the window has rows,
   // blank it all.  The corners are clipped to the screen.
-  void scroll_up(uint8_t lines, uint8_t attribute, int top, int left, int bottom, int right);
+  void scrollUp(uint8_t lines, uint8_t attribute, int top, int left, int bottom, int right);
 
   CursorPosition cursor() const { return cursor_; }
-  CursorShape cursor_shape() const { return shape_; }
+  CursorShape cursorShape() const { return shape_; }
   std::optional<uint8_t> border() const { return border_; }
 
  private:
-  void set_cursor(CursorPosition position);
-  void set_cursor_shape(CursorShape shape);
-  void line_feed();
-  void unsupported(const Registers& registers);
+  void setCursor(CursorPosition position);
+  void setCursorShape(CursorShape shape);
+  void lineFeed();
+  void unsupported(const CpuRegisters& registers);
 
   const AdapterProfile& profile_;
   ScreenMemory& screen_;

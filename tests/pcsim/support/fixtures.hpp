@@ -8,17 +8,17 @@
 
 namespace quillet::pcsim::testing {
 
-inline std::vector<uint8_t> fixture(const std::string& name) {
-  return read_program_file(std::string(PCSIM_FIXTURE_DIR) + "/" + name + ".com");
+inline std::vector<uint8_t> Fixture(const std::string& name) {
+  return ReadProgramFile(std::string(PCSIM_FIXTURE_DIR) + "/" + name + ".com");
 }
 
-inline RunResult run_fixture(const std::string& name, Settings settings = {}) {
-  return Machine(std::move(settings)).run(fixture(name));
+inline RunReport RunFixture(const std::string& name, MachineSettings settings = {}) {
+  return Machine(std::move(settings)).run(Fixture(name));
 }
 
 // A byte of the program segment at the end of the run.
-inline uint8_t program_byte(const RunResult& result, uint16_t offset) {
-  return result.program_memory.at(offset);
+inline uint8_t ProgramByte(const RunReport& result, uint16_t offset) {
+  return result.programMemory.at(offset);
 }
 
 }  // namespace quillet::pcsim::testing

@@ -40,11 +40,11 @@ class TinyProgram {
   }
 
   // SI = AX and DI = the flags, so that they survive the end of the program.
-  TinyProgram& keep_ax_and_flags() { return bytes({0x89, 0xC6, 0x9C, 0x5F}); }
+  TinyProgram& keepAxAndFlags() { return bytes({0x89, 0xC6, 0x9C, 0x5F}); }
 
   // Asks DOS for a key: with no key left the run ends there and every register
   // but AH shows what the program left in it.
-  TinyProgram& wait_for_key() { return mov(R8::AH, 0x07).interrupt(0x21); }
+  TinyProgram& waitForKey() { return mov(R8::AH, 0x07).interrupt(0x21); }
 
   TinyProgram& exit(uint8_t code = 0) { return mov(R16::AX, 0x4C00 | code).interrupt(0x21); }
 
@@ -56,7 +56,7 @@ class TinyProgram {
   std::vector<uint8_t> image_;
 };
 
-inline RunResult run(const TinyProgram& program, Settings settings = {}) {
+inline RunReport RunProgram(const TinyProgram& program, MachineSettings settings = {}) {
   return Machine(std::move(settings)).run(program.image());
 }
 
