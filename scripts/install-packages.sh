@@ -14,6 +14,9 @@ packages=(
   clang-format
   clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   libcli11-dev      # quillet's command line
+  dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies
+  groff-base        # the manual pages' check
+  man-db            # man -w on the installed package
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: a plain build in build/, then the same
-# tests built with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize/, and the fuzz targets, each for a bounded number of runs, built with
-# clang and libFuzzer in build-fuzz/.
+# Sets everything up and runs every test: a plain build in build/ and its Debian
+# package installed and run, then the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-sanitize/, and the fuzz targets, each for a
+# bounded number of runs, built with clang and libFuzzer in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +12,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The Debian package from that build, installed, run and removed again.
+scripts/check-package.sh build
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"

@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
     std::cout << cli::UsageText();
     return ExitRan;
   }
+  if (options->version) {
+    std::cout << "pcsim " QUILLET_VERSION "\n";
+    return ExitRan;
+  }
 
   RunReport result;
   try {

@@ -25,6 +25,7 @@ Options:
   --every-key        print the screen at every key request, not only at the end
   --attributes       print the attribute bytes of every row as well
   -h, --help         show this text
+  --version          show the version
 
 Keys: PgDn PgUp Up Down Home End Left Right Ins Del F1..F10 Esc Enter Tab
 Backspace Space Comma; a single character (x, Q); 0xNN for a character code;
@@ -131,6 +132,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     std::string_view word = words[at];
     if (word == "-h" || word == "--help") {
       options.help = true;
+      return options;
+    }
+    if (word == "--version") {
+      options.version = true;
       return options;
     }
     if (word == "--every-key") {

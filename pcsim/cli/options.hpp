@@ -15,6 +15,7 @@ struct Options {
   bool everyKey = false;    // print the page at every key request, not only the last
   bool attributes = false;  // print the attribute bytes of each row too
   bool help = false;
+  bool version = false;  // show the package version
 };
 
 // Nothing, with the reason in error, for a command line that is not understood.
