@@ -12,7 +12,7 @@ packages=(
   libx86emu-dev     # the emulated PC
   dosbox            # the end-to-end suite on a real DOS
   clang-format
-  clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer)
+  clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer), the wasm32 compile of the core
   libcli11-dev      # quillet's command line
   dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies
   groff-base        # the manual pages' check

@@ -7,7 +7,8 @@
 // Implementations:
 //   generator/platform/posix/   the host program, quilgen
 //   generator/platform/dos/     the DOS program, QUILGEN.COM
-//   harness/support/              an in-memory platform that can fail any operation
+//   generator/platform/memory/  files, console and standard output in memory
+//   harness/support/            the tests' in-memory platform, which can fail any operation
 #pragma once
 #include <stddef.h>
 #include <stdint.h>

@@ -4,14 +4,36 @@
 
 #include <stdexcept>
 
+#include "common/file_layout.hpp"
+
 namespace quillet::testing {
+namespace {
+
+using Base = quillet::MemoryPlatform;
+
+// Room behind a file's bytes: more than any generated file.
+constexpr uint32_t Room = 2 * layout::MaxGeneratedFileSize;
+constexpr uint32_t TextRoom = 1 << 20;
+
+}  // namespace
+
+MemoryPlatform::MemoryPlatform()
+    : consoleBuffer_(new char[TextRoom]), standardOutputBuffer_(new char[TextRoom]) {
+  setConsoleBuffer(consoleBuffer_.get(), TextRoom);
+  setStandardOutputBuffer(standardOutputBuffer_.get(), TextRoom);
+}
 
 void MemoryPlatform::addFile(const std::string& name, Bytes bytes, bool readOnly) {
-  files_[name] = File{std::move(bytes), readOnly, false};
+  const uint32_t size = static_cast<uint32_t>(bytes.size());
+  Bytes& buffer = storage_.emplace_back(std::move(bytes));
+  buffer.resize(size + Room);
+  if (!addWritableFile(name.c_str(), buffer.data(), size, size + Room, readOnly)) {
+    throw std::logic_error("no room for the file " + name);
+  }
 }
 
 void MemoryPlatform::addDirectory(const std::string& name) {
-  files_[name] = File{{}, false, true};
+  if (!Base::addDirectory(name.c_str())) throw std::logic_error("no room for " + name);
 }
 
 void MemoryPlatform::addAlias(const std::string& alias, const std::string& name) {
@@ -28,6 +50,29 @@ void MemoryPlatform::failOn(Operation operation, int nth, DosError error) {
   failures_[{operation, nth}] = error;
 }
 
+bool MemoryPlatform::hasFile(const std::string& name) const {
+  return Base::hasFile(name.c_str());
+}
+
+Bytes MemoryPlatform::file(const std::string& name) const {
+  FileView view;
+  if (!Base::file(name.c_str(), view)) throw std::out_of_range("no file " + name);
+  return Bytes(view.bytes, view.bytes + view.size);
+}
+
+std::string MemoryPlatform::console() const {
+  return std::string(consoleChars(), consoleLength());
+}
+
+std::string MemoryPlatform::standardOutput() const {
+  return std::string(standardOutputChars(), standardOutputLength());
+}
+
+std::optional<uint8_t> MemoryPlatform::exitCode() const {
+  if (!ended()) return std::nullopt;
+  return Base::exitCode();
+}
+
 int MemoryPlatform::calls(Operation operation) const {
   const auto found = calls_.find(operation);
   return found == calls_.end() ? 0 : found->second;
@@ -35,7 +80,11 @@ int MemoryPlatform::calls(Operation operation) const {
 
 std::vector<std::string> MemoryPlatform::openFiles() const {
   std::vector<std::string> names;
-  for (const auto& [handle, file] : handles_) names.push_back(file.name);
+  for (int i = 0; i < MaxHandles; ++i) {
+    if (const char* name = openFileName(static_cast<FileHandle>(FirstHandle + i))) {
+      names.emplace_back(name);
+    }
+  }
   return names;
 }
 
@@ -50,49 +99,22 @@ std::string MemoryPlatform::resolve(const std::string& name) const {
   return found == aliases_.end() ? name : found->second;
 }
 
-MemoryPlatform::OpenFile* MemoryPlatform::handleOf(FileHandle handle) {
-  const auto found = handles_.find(handle);
-  return found == handles_.end() ? nullptr : &found->second;
-}
-
-FileHandle MemoryPlatform::newHandle(std::string name, bool writable) {
-  const FileHandle handle = nextHandle_++;
-  handles_[handle] = OpenFile{std::move(name), 0, writable};
-  return handle;
-}
-
 DosError MemoryPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
   if (const DosError error = planned(Operation::Open)) return error;
-  const std::string key = resolve(name);
-  const auto found = files_.find(key);
-  if (found == files_.end()) return dos_error::FileNotFound;
-  if (found->second.directory) return dos_error::AccessDenied;
-  const bool writable = access == OpenAccess::ReadWrite;
-  if (writable && found->second.readOnly) return dos_error::AccessDenied;
-  handle = newHandle(key, writable);
-  return dos_error::None;
+  return Base::open(resolve(name).c_str(), access, handle);
 }
 
 DosError MemoryPlatform::create(const char* name, FileHandle& handle) {
   if (const DosError error = planned(Operation::Create)) return error;
   const std::string key = resolve(name);
-  const auto found = files_.find(key);
-  if (found != files_.end() && (found->second.readOnly || found->second.directory)) {
-    return dos_error::AccessDenied;
-  }
-  files_[key].bytes.clear();
-  handle = newHandle(key, true);
-  return dos_error::None;
+  if (!Base::hasFile(key.c_str())) addFile(key, {});
+  return Base::create(key.c_str(), handle);
 }
 
 DosError MemoryPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   if (const DosError error = planned(Operation::Read)) return error;
-  OpenFile* open = handleOf(handle);
-  if (open == nullptr) return dos_error::BadHandle;
-  const Bytes& bytes = files_.at(open->name).bytes;
-  while (got < count && open->position < bytes.size()) buffer[got++] = bytes[open->position++];
-  return dos_error::None;
+  return Base::read(handle, buffer, count, got);
 }
 
 DosError MemoryPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
@@ -100,38 +122,25 @@ DosError MemoryPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t
   written = 0;
   if (const DosError error = planned(Operation::Write)) return error;
   if (calls(Operation::Write) == shortWrite_) return dos_error::None;
-  OpenFile* open = handleOf(handle);
-  if (open == nullptr || !open->writable) return dos_error::AccessDenied;
-  Bytes& file = files_.at(open->name).bytes;
-  for (uint16_t i = 0; i < count; ++i) {
-    if (open->position >= file.size()) file.resize(open->position + 1);
-    file[open->position++] = bytes[i];
-  }
-  written = count;
-  return dos_error::None;
+  return Base::write(handle, bytes, count, written);
 }
 
 DosError MemoryPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   if (const DosError error = planned(Operation::Seek)) return error;
-  OpenFile* open = handleOf(handle);
-  if (open == nullptr) return dos_error::BadHandle;
-  open->position = offset;
-  return dos_error::None;
+  return Base::seekFromStart(handle, offset);
 }
 
 DosError MemoryPlatform::close(FileHandle handle) {
   if (const DosError error = planned(Operation::Close)) return error;
-  if (handles_.erase(handle) == 0) return dos_error::BadHandle;
-  return dos_error::None;
+  return Base::close(handle);
 }
 
 bool MemoryPlatform::isSameFile(FileHandle handle, const char* name) {
-  OpenFile* open = handleOf(handle);
-  return open != nullptr && files_.count(resolve(name)) != 0 && open->name == resolve(name);
+  return Base::isSameFile(handle, resolve(name).c_str());
 }
 
 PathSyntax MemoryPlatform::pathSyntax() {
-  return dosNames_ ? PathSyntax{'\\', true, '/'} : PathSyntax{'/', false, '/'};
+  return dosNames_ ? PathSyntax{'\\', true, '/'} : Base::pathSyntax();
 }
 
 DosError MemoryPlatform::currentDirectory(char drive, char* buffer, size_t capacity) {
@@ -149,26 +158,19 @@ DosError MemoryPlatform::currentDirectory(char drive, char* buffer, size_t capac
 
 DosError MemoryPlatform::consoleWrite(const char* text, uint16_t length) {
   if (const DosError error = planned(Operation::ConsoleWrite)) return error;
-  if (length != 0) console_.append(text, length);
-  if (calls(Operation::ConsoleWrite) == breakDuring_) breakFlag_ = true;
-  return dos_error::None;
+  const DosError error = Base::consoleWrite(text, length);
+  if (calls(Operation::ConsoleWrite) == breakDuring_) pressBreak();
+  return error;
 }
 
 DosError MemoryPlatform::consoleLineEnd() {
   if (const DosError error = planned(Operation::ConsoleLineEnd)) return error;
-  console_ += '\n';
-  return dos_error::None;
-}
-
-bool MemoryPlatform::takeBreak() {
-  const bool wasSet = breakFlag_;
-  breakFlag_ = false;
-  return wasSet;
+  return Base::consoleLineEnd();
 }
 
 void MemoryPlatform::endProgram(uint8_t exitCode) {
-  if (exitCode_) throw std::logic_error("the program ended twice");
-  exitCode_ = exitCode;
+  if (ended()) throw std::logic_error("the program ended twice");
+  Base::endProgram(exitCode);
 }
 
 }  // namespace quillet::testing

@@ -1,14 +1,17 @@
-// An in-memory platform for the Generator's core: files, console and standard
-// output held in memory, and any operation made to fail on its n-th call.
+// The in-memory platform of the Generator's tests: the product's MemoryPlatform
+// with files of any number and size held in vectors, any operation made to fail on
+// its n-th call, DOS names, links and console text as strings.
 #pragma once
 #include <stdint.h>
 
+#include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "generator/core/platform.hpp"
+#include "generator/platform/memory/memory_platform.hpp"
 
 namespace quillet::testing {
 
@@ -20,13 +23,9 @@ inline Bytes ToBytes(const std::string& text) {
 
 enum class Operation { Open, Create, Read, Write, Seek, Close, ConsoleWrite, ConsoleLineEnd };
 
-class MemoryPlatform final : public Platform {
+class MemoryPlatform final : public quillet::MemoryPlatform {
  public:
-  struct File {
-    Bytes bytes;
-    bool readOnly = false;
-    bool directory = false;
-  };
+  MemoryPlatform();
 
   // --- Setting up.
   void addFile(const std::string& name, Bytes bytes, bool readOnly = false);
@@ -46,13 +45,13 @@ class MemoryPlatform final : public Platform {
   void breakDuringConsoleWrite(int nth) { breakDuring_ = nth; }
 
   // --- What a run left.
-  bool hasFile(const std::string& name) const { return files_.count(name) != 0; }
-  const Bytes& file(const std::string& name) const { return files_.at(name).bytes; }
+  bool hasFile(const std::string& name) const;
+  Bytes file(const std::string& name) const;
   // Everything written to the console, line ends as "\n".
-  const std::string& console() const { return console_; }
+  std::string console() const;
   // Everything written to standard output, line ends as "\n".
-  const std::string& standardOutput() const { return standardOutput_; }
-  std::optional<uint8_t> exitCode() const { return exitCode_; }
+  std::string standardOutput() const;
+  std::optional<uint8_t> exitCode() const;
   int calls(Operation operation) const;
   // Names of the files still open at the end of the program.
   std::vector<std::string> openFiles() const;
@@ -71,41 +70,27 @@ class MemoryPlatform final : public Platform {
   DosError currentDirectory(char drive, char* buffer, size_t capacity) override;
   DosError consoleWrite(const char* text, uint16_t length) override;
   DosError consoleLineEnd() override;
-  void standardOutputChar(char c) override { standardOutput_ += c; }
-  void standardOutputLineEnd() override { standardOutput_ += '\n'; }
-  bool takeBreak() override;
   void endProgram(uint8_t exitCode) override;
 
  private:
-  struct OpenFile {
-    std::string name;
-    uint32_t position = 0;
-    bool writable = false;
-  };
-
   // The error planned for this call of the operation, counting the call.
   DosError planned(Operation operation);
   std::string resolve(const std::string& name) const;
-  OpenFile* handleOf(FileHandle handle);
-  FileHandle newHandle(std::string name, bool writable);
 
-  std::map<std::string, File> files_;
+  // Each file's buffer, with room for every write a run makes.
+  std::list<Bytes> storage_;
   std::map<std::string, std::string> aliases_;
-  std::map<FileHandle, OpenFile> handles_;
-  FileHandle nextHandle_ = 5;  // 0 to 4 are DOS's own
   std::map<Operation, int> calls_;
   std::map<std::pair<Operation, int>, DosError> failures_;
   int shortWrite_ = 0;
   int breakDuring_ = 0;
-  bool breakFlag_ = false;
   bool dosNames_ = false;
   char drive_ = 'C';
   std::map<char, std::string> dosDirectories_;
   std::string posixDirectory_ = "home/user";
   bool currentDirectoryFails_ = false;
-  std::string console_;
-  std::string standardOutput_;
-  std::optional<uint8_t> exitCode_;
+  std::unique_ptr<char[]> consoleBuffer_;
+  std::unique_ptr<char[]> standardOutputBuffer_;
 };
 
 }  // namespace quillet::testing
