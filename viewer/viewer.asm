@@ -27,6 +27,7 @@
 ;
 ; The source, in the order it is assembled:
 ;   viewer.asm         this header, Main, the padding, the data block
+;   page_layout.inc    the rows of the page and the legend
 ;   startup.inc        StartViewer, ReadOption, ShowLegend, WriteOutput,
 ;                      RestoreCursor, HideCursor, SetCursorShape
 ;   screen.inc         PrepareScreen, FillScreen, DetectAdapter, ClearTextArea,
@@ -46,6 +47,7 @@
 
 %include "file_layout.inc"
 %include "pc_services.inc"
+%include "page_layout.inc"
 
         cpu     8086
         org     LoadAddress
@@ -61,6 +63,10 @@ ExitStopped         equ 1
 ; through standard output as DirectVideo says, and hands every key to
 ; HandleKey until it reports Esc; then blanks the screen and ends with
 ; ExitAfterEsc.  Either way the cursor shape is restored first.
+;
+; Call with:  CS = DS = ES = SS = the program's segment, as DOS sets them
+; Returns:    never; ends with ExitAfterEsc or ExitStopped
+; Affects:    everything
 ; ----------------------------------------------------------------------------
 
 Main:

@@ -12,16 +12,17 @@
 ;   /R rr     put the cursor at row rr (hexadecimal), column 0, first
 ;
 ; A shell passes what is typed after a program's name on in its own way; this
-; program hands the tail to DOS function 4B00h, which copies it into the new
+; program hands the tail to DosExecute, which copies it into the new
 ; program's PSP as it stands, so the program sees exactly the bytes given.
 ; Standard input and output are inherited, redirections included.
 ;
 ; Right before the program starts, a first snapshot shows the screen as the
-; program will find it.  While the program runs, an INT 21h handler of this program copies the text
-; screen into a slot of its memory whenever the program asks for a key
-; (functions 01h, 07h and 08h) and when it ends (function 4Ch).  An extended
-; key comes as two calls, a 0 and then the scan code; the second call only
-; finishes the key and takes no snapshot, so there is one snapshot per key.
+; program will find it.  While the program runs, Int21Handler copies the text
+; screen into a slot of this program's memory whenever the program asks for a
+; key (DosReadKeyEcho, DosReadKeyNoEcho, DosReadKeyNoEchoChecked) and when it
+; ends (DosTerminate).  An extended key comes as two calls, a 0 and then the
+; scan code; the second call only finishes the key and takes no snapshot, so
+; there is one snapshot per key.
 ; Snapshots are kept in memory, not written at once: a file opened inside the
 ; handler would belong to the running program's PSP.
 ;
@@ -39,89 +40,96 @@
 ; Exit code: the program's, or one of the launcher's own for a fault of its
 ; own: BadCommandLine, StartFailed, SnapFileFailed.
 
-cpu 8086
-org 100h
+%include "pc_services.inc"
 
-BadCommandLine  equ 250
-StartFailed     equ 251
-SnapFileFailed  equ 252
+        cpu     8086
+        org     100h
 
-Slots           equ 64
-SlotParagraphs  equ 256                 ; 4 KiB a slot
-ScreenBytes     equ 4000
-RecordBytes     equ ScreenBytes + 8
-MomentStart     equ 'S'
-MomentKey       equ 'K'
-MomentEnd       equ 'X'
+BadCommandLine      equ 250
+StartFailed         equ 251
+SnapFileFailed      equ 252
 
-PspTail         equ 81h
-StandardOutput  equ 1
-BiosData        equ 40h
-BiosMode        equ 49h
-BiosCursor      equ 50h
-BiosCursorShape equ 60h
-BiosColourSelect equ 66h
-MaxTail         equ 126
+Slots               equ 64
+SlotParagraphs      equ 256             ; 4 KiB a slot
+SlotShift           equ 8               ; slot number to paragraphs: SlotParagraphs
+RecordBytes         equ ScreenBytes + 8
+MomentStart         equ 'S'
+MomentKey           equ 'K'
+MomentEnd           equ 'X'
 
-start:
-        mov     sp, stack_top
+MaxTail             equ 126
+MaxName             equ 64              ; characters of PROGRAM and SNAPFILE
+NoCursorRow         equ 0FFh            ; CursorRow: leave the cursor where it is
+
+; ----------------------------------------------------------------------------
+; Start: the program: reads the command line, starts PROGRAM with Int21Handler
+; hooked, and writes SNAPFILE.
+;
+; Call with:  the command line at PspTail
+; Returns:    never; ends with PROGRAM's exit code, or BadCommandLine,
+;             StartFailed or SnapFileFailed
+; Affects:    everything
+; ----------------------------------------------------------------------------
+
+Start:
+        mov     sp, StackTop
         cld
         ; Keep this program and its slots, and give DOS the rest for PROGRAM.
         mov     bx, cs
-        add     bx, image_paragraphs
-        mov     [slot_base], bx
-        mov     bx, image_paragraphs + Slots * SlotParagraphs
-        mov     ah, 4Ah
-        int     21h
+        add     bx, ImageParagraphs
+        mov     [SlotBase], bx
+        mov     bx, ImageParagraphs + Slots * SlotParagraphs
+        mov     ah, DosResizeMemory
+        int     DosInt
         mov     al, StartFailed
-        jc      finish
+        jc      Finish
 
-        call    read_command_line
+        call    ReadCommandLine
         mov     al, BadCommandLine
-        jc      finish
+        jc      Finish
 
-        cmp     byte [cursor_row], 0FFh
+        cmp     byte [CursorRow], NoCursorRow
         je      .no_cursor
-        mov     ah, 2
-        xor     bh, bh
-        mov     dh, [cursor_row]
-        xor     dl, dl
-        int     10h
+        mov     ah, VideoSetCursorPos
+        xor     bh, bh                  ; DisplayPage
+        mov     dh, [CursorRow]
+        xor     dl, dl                  ; column 0
+        int     VideoInt
 .no_cursor:
-        cmp     byte [close_output], 0
+        cmp     byte [CloseOutput], 0
         je      .output_open
-        mov     ah, 3Eh
+        mov     ah, DosCloseFile
         mov     bx, StandardOutput
-        int     21h
+        int     DosInt
 .output_open:
 
         mov     al, MomentStart
-        call    take_snapshot
+        call    TakeSnapshot
 
-        ; Hook INT 21h for the program's run.
-        mov     ax, 3521h
-        int     21h
-        mov     [old_int21], bx
-        mov     [old_int21 + 2], es
-        mov     ax, 2521h
-        mov     dx, int21_handler
-        int     21h
+        ; Hook DosInt for the program's run.
+        mov     ax, (DosGetVector << 8) | DosInt
+        int     DosInt
+        mov     [OldInt21], bx
+        mov     [OldInt21 + 2], es
+        mov     ax, (DosSetVector << 8) | DosInt
+        mov     dx, Int21Handler
+        int     DosInt
 
-        mov     [exec_tail + 2], cs
-        mov     [exec_fcb1 + 2], cs
-        mov     [exec_fcb2 + 2], cs
+        mov     [ExecTail + 2], cs
+        mov     [ExecFcb1 + 2], cs
+        mov     [ExecFcb2 + 2], cs
         push    cs
         pop     es
-        mov     bx, exec_block
-        mov     dx, program_name
-        mov     [saved_sp], sp
-        mov     ax, 4B00h
-        int     21h
+        mov     bx, ExecBlock
+        mov     dx, ProgramName
+        mov     [SavedSp], sp
+        mov     ax, DosExecute << 8     ; AL 0: load and run
+        int     DosInt
         ; DOS 2 keeps no register but CS:IP across the call.
         cli
         mov     ax, cs
         mov     ss, ax
-        mov     sp, [cs:saved_sp]
+        mov     sp, [cs:SavedSp]
         sti
         push    cs
         pop     ds
@@ -131,35 +139,41 @@ start:
         pushf                           ; the carry of the start
 
         push    ds
-        mov     ax, 2521h
-        lds     dx, [old_int21]
-        int     21h
+        mov     ax, (DosSetVector << 8) | DosInt
+        lds     dx, [OldInt21]
+        int     DosInt
         pop     ds
 
         popf
         mov     al, StartFailed
-        jc      finish
-        mov     ah, 4Dh
-        int     21h
-        mov     [exit_code], al
+        jc      Finish
+        mov     ah, DosExitCode
+        int     DosInt
+        mov     [ExitCode], al
 
-        call    write_snapshots
+        call    WriteSnapshots
         mov     al, SnapFileFailed
-        jc      finish
-        mov     al, [exit_code]
-finish:
-        mov     ah, 4Ch
-        int     21h
+        jc      Finish
+        mov     al, [ExitCode]
+Finish:
+        mov     ah, DosTerminate
+        int     DosInt
 
 ; ----------------------------------------------------------------------------
-; read_command_line: the switches, PROGRAM and SNAPFILE as ASCIIZ names, and
-; the tail from its hexadecimal digits.  CF set when the line is not right.
+; ReadCommandLine: read the switches, PROGRAM and SNAPFILE as zero-terminated
+; names, and the tail from its hexadecimal digits.
+;
+; Call with:  the command line at PspTail
+; Returns:    CF clear  ProgramName, SnapName, ExecTailBytes (count, bytes,
+;                       CR), CloseOutput and CursorRow set
+;             CF set    the line is not right
+; Affects:    AX, CX, SI, DI
 ; ----------------------------------------------------------------------------
 
-read_command_line:
+ReadCommandLine:
         mov     si, PspTail
 .switch:
-        call    skip_blanks
+        call    SkipBlanks
         cmp     byte [si], '/'
         jne     .names
         inc     si
@@ -169,59 +183,61 @@ read_command_line:
         je      .close
         cmp     al, 'R'
         jne     .bad
-        call    skip_blanks
-        call    read_hex_byte
+        call    SkipBlanks
+        call    ReadHexByte
         jc      .bad
-        mov     [cursor_row], al
+        mov     [CursorRow], al
         jmp     .switch
 .close:
-        mov     byte [close_output], 1
+        mov     byte [CloseOutput], 1
         jmp     .switch
 .names:
-        mov     di, program_name
-        call    copy_word
+        mov     di, ProgramName
+        call    CopyWord
         jc      .bad
-        call    skip_blanks
-        mov     di, snap_name
-        call    copy_word
+        call    SkipBlanks
+        mov     di, SnapName
+        call    CopyWord
         jc      .bad
-        call    skip_blanks
-        mov     di, exec_tail_bytes + 1
+        call    SkipBlanks
+        mov     di, ExecTailBytes + 1
         xor     cx, cx
 .tail:
-        cmp     byte [si], ' '
+        cmp     byte [si], Blank
         jbe     .tail_done
         cmp     cx, MaxTail
         je      .bad
-        call    read_hex_byte
+        call    ReadHexByte
         jc      .bad
         stosb
         inc     cx
         jmp     .tail
 .tail_done:
-        mov     byte [di], 0Dh
-        mov     [exec_tail_bytes], cl
+        mov     byte [di], CR
+        mov     [ExecTailBytes], cl
         clc
         ret
 .bad:
         stc
         ret
 
-skip_blanks:
-        cmp     byte [si], ' '
-        jne     .done
-        inc     si
-        jmp     skip_blanks
-.done:
-        ret
+%include "skip_blanks.inc"
 
-; A word of SI up to a blank or the CR, to DI as an ASCIIZ name of at most
-; 64 characters; CF set for an empty or longer one.
-copy_word:
-        mov     cx, 64
+; ----------------------------------------------------------------------------
+; CopyWord: copy a word of the command line, up to a blank or the CR, as a
+; zero-terminated name.
+;
+; Call with:  SI = its first character, DI = room for MaxName + 1 bytes
+; Returns:    CF clear  the name at DI, SI = past the word, DI = its zero
+;             CF set    the word is empty or longer than MaxName
+; Affects:    AL, CX
+; ----------------------------------------------------------------------------
+
+CopyWord:
+        mov     cx, MaxName
 .char:
         mov     al, [si]
-        cmp     al, ' '
+        cmp     al, Blank
         jbe     .end
         stosb
         inc     si
@@ -229,7 +245,7 @@ copy_word:
         stc
         ret
 .end:
-        cmp     cx, 64
+        cmp     cx, MaxName
         je      .empty
         mov     byte [di], 0
         clc
@@ -238,13 +254,21 @@ copy_word:
         stc
         ret
 
-; AL = the byte of the two hexadecimal digits at SI; CF set if they are not.
-read_hex_byte:
+; ----------------------------------------------------------------------------
+; ReadHexByte: read the byte of two hexadecimal digits.
+;
+; Call with:  SI = the first digit
+; Returns:    CF clear  AL = the byte, SI = past the digits
+;             CF set    they are no two hexadecimal digits
+; Affects:    AH
+; ----------------------------------------------------------------------------
+
+ReadHexByte:
         push    cx
-        call    read_hex_digit
+        call    ReadHexDigit
         jc      .done
         mov     ah, al
-        call    read_hex_digit
+        call    ReadHexDigit
         jc      .done
         mov     cl, 4
         shl     ah, cl
@@ -253,7 +277,15 @@ read_hex_byte:
         pop     cx
         ret
 
-read_hex_digit:
+; ----------------------------------------------------------------------------
+; ReadHexDigit: read one hexadecimal digit, 0-9, A-F or a-f.
+;
+; Call with:  SI = the digit
+; Returns:    CF clear  AL = its value; CF set: no such digit.  SI moved past it
+; Affects:    nothing else
+; ----------------------------------------------------------------------------
+
+ReadHexDigit:
         lodsb
         cmp     al, '0'
         jb      .bad
@@ -274,28 +306,31 @@ read_hex_digit:
         ret
 
 ; ----------------------------------------------------------------------------
-; write_snapshots: SNAPFILE with the count and the kept records.  CF set when
-; DOS refused a step.
+; WriteSnapshots: write SNAPFILE, the count and the kept records.
+;
+; Call with:  nothing
+; Returns:    CF set when DOS refused a step
+; Affects:    AX, BX, CX, DX, SI
 ; ----------------------------------------------------------------------------
 
-write_snapshots:
-        mov     ah, 3Ch
-        xor     cx, cx
-        mov     dx, snap_name
-        int     21h
+WriteSnapshots:
+        mov     ah, DosCreateFile
+        xor     cx, cx                  ; no attributes
+        mov     dx, SnapName
+        int     DosInt
         jc      .done
         mov     bx, ax
-        mov     ah, 40h
+        mov     ah, DosWriteFile
         mov     cx, 2
-        mov     dx, taken
-        int     21h
+        mov     dx, Taken
+        int     DosInt
         jc      .done
-        mov     cx, [taken]
+        mov     cx, [Taken]
         cmp     cx, Slots
         jbe     .count
         mov     cx, Slots
 .count:
-        mov     si, [slot_base]
+        mov     si, [SlotBase]
         jcxz    .close
 .record:
         push    cx
@@ -303,61 +338,72 @@ write_snapshots:
         mov     ds, si
         xor     dx, dx
         mov     cx, RecordBytes
-        mov     ah, 40h
-        int     21h
+        mov     ah, DosWriteFile
+        int     DosInt
         pop     ds
         pop     cx
         jc      .done
         add     si, SlotParagraphs
         loop    .record
 .close:
-        mov     ah, 3Eh
-        int     21h
+        mov     ah, DosCloseFile
+        int     DosInt
 .done:
         ret
 
 ; ----------------------------------------------------------------------------
-; int21_handler: snapshots at key requests and at the end, then DOS's own
-; service.  Runs on the program's stack.
+; Int21Handler: DosInt while PROGRAM runs: a snapshot at every key request and
+; at the end, then DOS's own service.  Runs on the program's stack.
+;
+; Call with:  a DOS call's registers
+; Returns:    what DOS returns
+; Affects:    what DOS changes
 ; ----------------------------------------------------------------------------
 
-int21_handler:
-        cmp     ah, 07h
+Int21Handler:
+        cmp     ah, DosReadKeyNoEcho
         je      .key
-        cmp     ah, 08h
+        cmp     ah, DosReadKeyNoEchoChecked
         je      .key
-        cmp     ah, 01h
+        cmp     ah, DosReadKeyEcho
         je      .key
-        cmp     ah, 4Ch
+        cmp     ah, DosTerminate
         jne     .dos
         push    ax
         mov     al, MomentEnd
-        call    take_snapshot
+        call    TakeSnapshot
         pop     ax
 .dos:
-        jmp     far [cs:old_int21]
+        jmp     far [cs:OldInt21]
 .key:
-        cmp     byte [cs:scan_code_next], 0
+        cmp     byte [cs:ScanCodeNext], 0
         je      .new_key
-        mov     byte [cs:scan_code_next], 0
+        mov     byte [cs:ScanCodeNext], 0
         jmp     .dos                    ; the scan code of an extended key
 .new_key:
         push    ax
         mov     al, MomentKey
-        call    take_snapshot
+        call    TakeSnapshot
         pop     ax
         pushf
-        call    far [cs:old_int21]
+        call    far [cs:OldInt21]
         cmp     al, 0
         jne     .returned
-        mov     byte [cs:scan_code_next], 1
+        mov     byte [cs:ScanCodeNext], 1
 .returned:
         iret                            ; the caller's flags: these functions
                                         ; report nothing in them
 
-; AL = the moment.  Copies page 0 and the BIOS's view of the screen into the
-; next slot.  Changes no register and no flag.
-take_snapshot:
+; ----------------------------------------------------------------------------
+; TakeSnapshot: copy page 0 and the BIOS's view of the screen into the next
+; slot; count it in Taken even when no slot is left.
+;
+; Call with:  AL = the moment
+; Returns:    nothing
+; Affects:    nothing, flags included
+; ----------------------------------------------------------------------------
+
+TakeSnapshot:
         pushf
         push    ax
         push    bx
@@ -367,31 +413,31 @@ take_snapshot:
         push    ds
         push    es
         cld
-        mov     bx, [cs:taken]
-        inc     word [cs:taken]
+        mov     bx, [cs:Taken]
+        inc     word [cs:Taken]
         cmp     bx, Slots
         jae     .done
-        mov     cl, 8                   ; SlotParagraphs
+        mov     cl, SlotShift
         shl     bx, cl
-        add     bx, [cs:slot_base]
+        add     bx, [cs:SlotBase]
         mov     es, bx
-        mov     bx, BiosData
+        mov     bx, BiosDataSegment
         mov     ds, bx
         mov     di, ScreenBytes
         stosb                           ; the moment
-        mov     al, [BiosMode]
+        mov     al, [BiosVideoMode]
         stosb
-        mov     ax, [BiosCursor]
+        mov     ax, [BiosCursorPos]
         stosw
         mov     ax, [BiosCursorShape]
         stosw
         mov     al, [BiosColourSelect]
         mov     ah, 0
         stosw
-        mov     bx, 0B800h
-        cmp     byte [BiosMode], 7
+        mov     bx, ColourSegment
+        cmp     byte [BiosVideoMode], MonoTextMode
         jne     .colour
-        mov     bx, 0B000h
+        mov     bx, MonoSegment
 .colour:
         mov     ds, bx
         xor     si, si
@@ -409,31 +455,32 @@ take_snapshot:
         popf
         ret
 
-old_int21       dd 0
-slot_base       dw 0
-taken           dw 0
-scan_code_next  db 0
-close_output    db 0
-cursor_row      db 0FFh                 ; FFh: leave the cursor where it is
-exit_code       db 0
-saved_sp        dw 0
+OldInt21        dd 0
+SlotBase        dw 0
+Taken           dw 0
+ScanCodeNext    db 0
+CloseOutput     db 0
+CursorRow       db NoCursorRow
+ExitCode        db 0
+SavedSp         dw 0
 
-exec_block:
+; The parameter block of DosExecute.
+ExecBlock:
                 dw 0                    ; environment: a copy of this one's
-exec_tail       dw exec_tail_bytes, 0
-exec_fcb1       dw empty_fcb, 0
-exec_fcb2       dw empty_fcb, 0
+ExecTail        dw ExecTailBytes, 0
+ExecFcb1        dw EmptyFcb, 0
+ExecFcb2        dw EmptyFcb, 0
 
-empty_fcb       db 0
-                times 11 db ' '
+EmptyFcb        db 0
+                times 11 db Blank
                 times 25 db 0
 
-exec_tail_bytes times 128 db 0
-program_name    times 65 db 0
-snap_name       times 65 db 0
+ExecTailBytes   times 128 db 0
+ProgramName     times MaxName + 1 db 0
+SnapName        times MaxName + 1 db 0
 
                 align 2
                 times 256 db 0
-stack_top:
+StackTop:
 
-image_paragraphs equ (stack_top - $$ + 100h + 15) / 16
+ImageParagraphs equ (StackTop - $$ + 100h + 15) / 16

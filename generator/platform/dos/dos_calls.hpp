@@ -15,6 +15,8 @@
 #endif
 #include <stdint.h>
 
+#include "common/pc_services.hpp"
+
 namespace quillet::dos {
 
 struct Registers {
@@ -36,40 +38,10 @@ inline uint16_t HighLow(uint8_t high, uint8_t low) {
   return static_cast<uint16_t>(high << 8 | low);
 }
 
-// The interrupts the Generator calls, and their function numbers (AH).
-inline constexpr uint8_t VideoInt = 0x10;
-inline constexpr uint8_t KeyboardInt = 0x16;
-inline constexpr uint8_t DosInt = 0x21;
-
-namespace video_function {
-inline constexpr uint8_t SetMode = 0x00;
-inline constexpr uint8_t SetCursorPosition = 0x02;
-inline constexpr uint8_t ReadCursorPosition = 0x03;
-inline constexpr uint8_t ScrollUp = 0x06;
-inline constexpr uint8_t ReadCharacterAndAttribute = 0x08;
-inline constexpr uint8_t ReadMode = 0x0F;
-}  // namespace video_function
-
-namespace keyboard_function {
-inline constexpr uint8_t ReadKey = 0x00;
-inline constexpr uint8_t KeyStatus = 0x01;
-}  // namespace keyboard_function
-
-namespace dos_function {
-inline constexpr uint8_t DirectConsole = 0x06;
-inline constexpr uint8_t CurrentDrive = 0x19;
-inline constexpr uint8_t SetVector = 0x25;
-inline constexpr uint8_t GetVector = 0x35;
-inline constexpr uint8_t CreateFile = 0x3C;
-inline constexpr uint8_t OpenFile = 0x3D;
-inline constexpr uint8_t CloseFile = 0x3E;
-inline constexpr uint8_t ReadFile = 0x3F;
-inline constexpr uint8_t WriteFile = 0x40;
-inline constexpr uint8_t SeekFile = 0x42;
-inline constexpr uint8_t DeviceControl = 0x44;  // AL 0: a handle's device information
-inline constexpr uint8_t CurrentDirectory = 0x47;
-inline constexpr uint8_t Terminate = 0x4C;
-}  // namespace dos_function
+// The PC's numbers (interrupts, function numbers, the BIOS data area, screen
+// memory) are named once, in common/pc_services.def, for this code and the
+// assembly alike.
+using namespace quillet::pc;
 
 // INT Vector with the registers in and out; true when the call set the carry flag.
 template <uint8_t Vector>
@@ -127,8 +99,5 @@ inline void FarPokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
       : "r"(segment), "r"(address), "r"(value)
       : "memory");
 }
-
-// The BIOS data area.
-inline constexpr uint16_t BiosDataSegment = 0x0040;
 
 }  // namespace quillet::dos

@@ -34,7 +34,7 @@ void CutName(const char* name, TextBuffer<MaxDosNameLength>& cut) {
 
 DosError Close(FileHandle handle) {
   Registers r;
-  r.ax = HighLow(dos_function::CloseFile, 0);
+  r.ax = HighLow(DosCloseFile, 0);
   r.bx = handle;
   return FileCall(r);
 }
@@ -43,20 +43,20 @@ DosError Close(FileHandle handle) {
 // 7 of the device information for one.
 bool IsDevice(FileHandle handle) {
   Registers r;
-  r.ax = HighLow(dos_function::DeviceControl, 0);
+  r.ax = HighLow(DosDeviceControl, 0);
   r.bx = handle;
   return FileCall(r) == dos_error::None && (r.dx & 0x80) != 0;
 }
 
 bool KeyWaiting() {
   bool none;
-  uint16_t ax = HighLow(keyboard_function::KeyStatus, 0);
+  uint16_t ax = HighLow(KeyboardStatus, 0);
   asm volatile(
       "pushl %%ebp\n\t"
-      "int $0x16\n\t"
+      "int %[keyboard]\n\t"
       "popl %%ebp"
       : "=@ccz"(none), "+a"(ax)
-      :
+      : [keyboard] "i"(KeyboardInt)
       : "memory");
   return !none;
 }
@@ -64,21 +64,21 @@ bool KeyWaiting() {
 }  // namespace
 
 void DosPlatform::takeOverInterrupts() {
-  vectors_.takeOver(DivideErrorVector, quillet_divide_error_handler);
-  vectors_.takeOver(ControlCVector, quillet_control_c_handler);
-  vectors_.takeOver(CriticalErrorVector, quillet_critical_error_handler);
+  vectors_.takeOver(DivideErrorInt, quillet_divide_error_handler);
+  vectors_.takeOver(ControlCInt, quillet_control_c_handler);
+  vectors_.takeOver(CriticalErrorInt, quillet_critical_error_handler);
 }
 
 void DosPlatform::prepareConsole() {
   console_.prepare();
-  vectors_.takeOver(BreakVector, quillet_break_handler);
+  vectors_.takeOver(BreakInt, quillet_break_handler);
 }
 
 DosError DosPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
   TextBuffer<MaxDosNameLength> cut;
   CutName(name, cut);
   Registers r;
-  r.ax = HighLow(dos_function::OpenFile, static_cast<uint8_t>(access));
+  r.ax = HighLow(DosOpenFile, static_cast<uint8_t>(access));
   r.dx = Offset(cut.chars);
   if (const DosError error = FileCall(r)) return error;
   if (IsDevice(r.ax)) {
@@ -94,7 +94,7 @@ DosError DosPlatform::create(const char* name, FileHandle& handle) {
   TextBuffer<MaxDosNameLength> cut;
   CutName(name, cut);
   Registers r;
-  r.ax = HighLow(dos_function::CreateFile, 0);
+  r.ax = HighLow(DosCreateFile, 0);
   r.cx = 0;  // a normal file
   r.dx = Offset(cut.chars);
   if (const DosError error = FileCall(r)) return error;
@@ -106,7 +106,7 @@ DosError DosPlatform::create(const char* name, FileHandle& handle) {
 DosError DosPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   Registers r;
-  r.ax = HighLow(dos_function::ReadFile, 0);
+  r.ax = HighLow(DosReadFile, 0);
   r.bx = handle;
   r.cx = count;
   r.dx = Offset(buffer);
@@ -120,7 +120,7 @@ DosError DosPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t co
   written = 0;
   if (count == 0) return dos_error::None;  // DOS 40h would cut the file here
   Registers r;
-  r.ax = HighLow(dos_function::WriteFile, 0);
+  r.ax = HighLow(DosWriteFile, 0);
   r.bx = handle;
   r.cx = count;
   r.dx = Offset(bytes);
@@ -131,7 +131,7 @@ DosError DosPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t co
 
 DosError DosPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   Registers r;
-  r.ax = HighLow(dos_function::SeekFile, 0);
+  r.ax = HighLow(DosSeekFile, 0);
   r.bx = handle;
   r.cx = static_cast<uint16_t>(offset >> 16);
   r.dx = static_cast<uint16_t>(offset);
@@ -171,7 +171,7 @@ DosPlatform::NamedHandle* DosPlatform::find(FileHandle handle) {
 
 char DosPlatform::currentDrive() {
   Registers r;
-  r.ax = HighLow(dos_function::CurrentDrive, 0);
+  r.ax = HighLow(DosCurrentDrive, 0);
   CallInterrupt<DosInt>(r);
   return static_cast<char>('A' + r.al());
 }
@@ -181,7 +181,7 @@ DosError DosPlatform::currentDirectory(char drive, char* buffer, size_t capacity
   if (drive < 'A' || drive > 'Z') return InvalidDrive;
   char directory[DirectoryBufferSize + 1] = {};
   Registers r;
-  r.ax = HighLow(dos_function::CurrentDirectory, 0);
+  r.ax = HighLow(DosCurrentDirectory, 0);
   r.dx = static_cast<uint16_t>(drive - 'A' + 1);
   r.si = Offset(directory);
   if (const DosError error = FileCall(r)) return error;
@@ -207,7 +207,7 @@ void DosPlatform::standardOutputChar(char c) {
   // DOS 06h reads a key when DL is FFh; the report is made of digits, letters and
   // punctuation only.
   Registers r;
-  r.ax = HighLow(dos_function::DirectConsole, 0);
+  r.ax = HighLow(DosDirectConsole, 0);
   r.dx = static_cast<uint8_t>(c);
   CallInterrupt<DosInt>(r);
 }
@@ -222,7 +222,7 @@ bool DosPlatform::takeBreak() {
   quillet_break_flag = 0;
   while (KeyWaiting()) {
     Registers r;
-    r.ax = HighLow(keyboard_function::ReadKey, 0);
+    r.ax = HighLow(KeyboardRead, 0);
     CallInterrupt<KeyboardInt>(r);
   }
   return true;
@@ -232,7 +232,7 @@ void DosPlatform::endProgram(uint8_t exitCode) {
   vectors_.restoreAll();
   // DOS 4Ch closes every file the program still has open.
   Registers r;
-  r.ax = HighLow(dos_function::Terminate, exitCode);
+  r.ax = HighLow(DosTerminate, exitCode);
   CallInterrupt<DosInt>(r);
   __builtin_unreachable();
 }

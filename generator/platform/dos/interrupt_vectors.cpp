@@ -7,14 +7,14 @@ namespace {
 
 void SetVector(uint8_t vector, uint16_t segment, uint16_t offset) {
   // DOS 25h takes the handler in DS:DX; DS is changed for the call alone.
-  const uint16_t ax = HighLow(dos_function::SetVector, vector);
+  const uint16_t ax = HighLow(DosSetVector, vector);
   asm volatile(
       "pushw %%ds\n\t"
       "movw %w1, %%ds\n\t"
-      "int $0x21\n\t"
+      "int %[dos]\n\t"
       "popw %%ds"
       :
-      : "a"(ax), "r"(segment), "d"(offset)
+      : "a"(ax), "r"(segment), "d"(offset), [dos] "i"(DosInt)
       : "memory");
 }
 
@@ -26,11 +26,11 @@ void InterruptVectors::takeOver(uint8_t vector, void (*handler)()) {
   // DOS 35h gives the vector in ES:BX.
   asm volatile(
       "pushw %%es\n\t"
-      "int $0x21\n\t"
+      "int %[dos]\n\t"
       "movw %%es, %w1\n\t"
       "popw %%es"
       : "=b"(offset), "=r"(segment)
-      : "a"(HighLow(dos_function::GetVector, vector))
+      : "a"(HighLow(DosGetVector, vector)), [dos] "i"(DosInt)
       : "memory");
   saved_[count_++] = Saved{vector, offset, segment};
   SetVector(vector, OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler)));

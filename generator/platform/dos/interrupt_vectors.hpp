@@ -21,11 +21,6 @@ void quillet_critical_error_handler();
 
 namespace quillet::dos {
 
-inline constexpr uint8_t DivideErrorVector = 0x00;
-inline constexpr uint8_t BreakVector = 0x1B;
-inline constexpr uint8_t ControlCVector = 0x23;
-inline constexpr uint8_t CriticalErrorVector = 0x24;
-
 class InterruptVectors {
  public:
   // Installs handler for vector (DOS 25h), keeping the old vector (DOS 35h).

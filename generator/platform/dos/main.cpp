@@ -10,10 +10,6 @@
 namespace quillet::dos {
 namespace {
 
-// The program segment prefix: the command tail's length, then the tail itself.
-constexpr uint16_t TailLengthOffset = 0x80;
-constexpr uint16_t TailOffset = 0x81;
-
 // A divide error has no operation of the Generator to name: it is reported as run-
 // time error 200 at this place of the DOS program's own.
 constexpr DosError DivideErrorNumber = 200;
@@ -25,10 +21,10 @@ CommandTail commandTail;
 void ReadCommandTail(CommandTail& result) {
   const uint16_t psp = OwnSegment();
   uint8_t tail[MaxTailLength];
-  uint8_t length = FarPeekByte(psp, TailLengthOffset);
+  uint8_t length = FarPeekByte(psp, PspTailCount);
   if (length > MaxTailLength) length = MaxTailLength;
   for (uint8_t i = 0; i < length; ++i) {
-    tail[i] = FarPeekByte(psp, static_cast<uint16_t>(TailOffset + i));
+    tail[i] = FarPeekByte(psp, static_cast<uint16_t>(PspTail + i));
   }
   CutCommandTail(tail, length, result);
 }

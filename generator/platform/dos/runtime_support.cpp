@@ -2,11 +2,17 @@
 // memcpy and its kin are in memory_functions.asm.
 #include <stdint.h>
 
+#include "common/pc_services.hpp"
+
 extern "C" {
 
 // Called through a pure virtual function slot, which the Generator never does.
 [[noreturn]] void __cxa_pure_virtual() {
-  asm volatile("movw $0x4CFF, %%ax\n\tint $0x21" : : : "ax");
+  asm volatile(
+      "movw %[terminate], %%ax\n\tint %[dos]"
+      :
+      : [terminate] "i"(quillet::pc::DosTerminate << 8 | 0xFF), [dos] "i"(quillet::pc::DosInt)
+      : "ax");
   __builtin_unreachable();
 }
 

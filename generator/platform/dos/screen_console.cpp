@@ -5,41 +5,38 @@
 namespace quillet::dos {
 namespace {
 
-constexpr uint8_t MonochromeMode = 7;
 constexpr uint8_t ColourTextMode = 3;
-// BIOS data area: the number of rows less one, kept by EGA and later BIOSes.
-constexpr uint16_t RowsLessOneOffset = 0x84;
 
 bool IsTextMode(uint8_t mode) {
-  return mode <= 3 || mode == MonochromeMode;
+  return mode <= 3 || mode == MonoTextMode;
 }
 
 }  // namespace
 
 void ScreenConsole::readMode() {
   Registers r;
-  r.ax = HighLow(video_function::ReadMode, 0);
+  r.ax = HighLow(VideoReadMode, 0);
   CallInterrupt<VideoInt>(r);
   const uint8_t mode = r.al() & 0x7F;  // bit 7: the mode was set without clearing
-  segment_ = mode == MonochromeMode ? 0xB000 : 0xB800;
+  segment_ = mode == MonoTextMode ? MonoSegment : ColourSegment;
   columns_ = r.ah() != 0 ? r.ah() : 80;
   // A CGA or MDA BIOS leaves the byte 0; 25 rows then.
-  const uint8_t rowsLessOne = FarPeekByte(BiosDataSegment, RowsLessOneOffset);
+  const uint8_t rowsLessOne = FarPeekByte(BiosDataSegment, BiosRowsLessOne);
   rows_ = rowsLessOne >= 24 && rowsLessOne < 60 ? static_cast<uint8_t>(rowsLessOne + 1) : 25;
 }
 
 void ScreenConsole::prepare() {
   Registers r;
-  r.ax = HighLow(video_function::ReadMode, 0);
+  r.ax = HighLow(VideoReadMode, 0);
   CallInterrupt<VideoInt>(r);
   if (!IsTextMode(r.al() & 0x7F)) {
     r = Registers();
-    r.ax = HighLow(video_function::SetMode, ColourTextMode);
+    r.ax = HighLow(VideoSetMode, ColourTextMode);
     CallInterrupt<VideoInt>(r);
   }
   readMode();
   r = Registers();
-  r.ax = HighLow(video_function::ReadCharacterAndAttribute,
+  r.ax = HighLow(VideoReadCell,
                  0);  // the character and attribute at the cursor, page 0
   CallInterrupt<VideoInt>(r);
   attribute_ = r.ah() & 0x7F;
@@ -47,7 +44,7 @@ void ScreenConsole::prepare() {
 
 void ScreenConsole::scrollUp() {
   Registers r;
-  r.ax = HighLow(video_function::ScrollUp, 1);
+  r.ax = HighLow(VideoScrollUp, 1);
   r.bx = HighLow(attribute_, 0);
   r.cx = 0;
   r.dx = HighLow(static_cast<uint8_t>(rows_ - 1), static_cast<uint8_t>(columns_ - 1));
@@ -56,7 +53,7 @@ void ScreenConsole::scrollUp() {
 
 void ScreenConsole::write(const char* text, uint16_t length) {
   Registers r;
-  r.ax = HighLow(video_function::ReadCursorPosition, 0);
+  r.ax = HighLow(VideoReadCursorPos, 0);
   r.bx = 0;
   CallInterrupt<VideoInt>(r);
   uint8_t row = r.dh() < rows_ ? r.dh() : static_cast<uint8_t>(rows_ - 1);
@@ -87,7 +84,7 @@ void ScreenConsole::write(const char* text, uint16_t length) {
   }
 
   r = Registers();
-  r.ax = HighLow(video_function::SetCursorPosition, 0);
+  r.ax = HighLow(VideoSetCursorPos, 0);
   r.bx = 0;
   r.dx = HighLow(row, column);
   CallInterrupt<VideoInt>(r);

@@ -1,136 +1,173 @@
 ; INJECT.COM: makes one event happen in the middle of a later program's DOS call,
 ; for tests in DOSBox of how that program copes.  It stays resident, hooked into
-; INT 21h, and on the n-th call of the chosen function (counted from its own end)
+; DosInt, and on the n-th call of the chosen function (counted from its own end)
 ; does one of:
 ;
 ;   INJECT B ff n      Ctrl-Break: a key ('a') is put in the keyboard buffer and
-;                      INT 1Bh is called, as the BIOS does; then the call goes on
-;   INJECT C ff n cc   a critical error: INT 24h is called as DOS calls it, with
-;                      the code cc (hexadecimal) in DI; the call then fails with
-;                      error 83 (fail on INT 24h), as when the handler answers fail
-;   INJECT K ff n      Ctrl-C as DOS detects it: INT 23h is called
-;   INJECT Z ff n      a divide error: INT 00h, from a division by zero
+;                      BreakInt is called, as the BIOS does; then the call goes on
+;   INJECT C ff n cc   a critical error: CriticalErrorInt is called as DOS calls
+;                      it, with the code cc (hexadecimal) in DI; the call then
+;                      fails with FailedOnCriticalError, as when the handler
+;                      answers fail
+;   INJECT K ff n      Ctrl-C as DOS detects it: ControlCInt is called
+;   INJECT Z ff n      a divide error: DivideErrorInt, from a division by zero
 ;
 ; ff is the function (AH, hexadecimal), n the count (decimal, 1 to 65535).  After
 ; its event it only passes calls on.  Exit code 0 once resident, 1 for a command
 ; it does not know.
 
-cpu 8086
-org 100h
+%include "pc_services.inc"
 
-        jmp install
+        cpu     8086
+        org     100h
+
+EventBreak          equ 'B'
+EventCritical       equ 'C'
+EventControlC       equ 'K'
+EventDivide         equ 'Z'
+
+InjectedScanCode    equ 1Eh             ; the key A
+InjectedCharacter   equ 'a'
+; AH for CriticalErrorInt: fail, retry and ignore allowed; AL the drive, C:.
+CriticalAllowed     equ 38h
+CriticalDrive       equ 2
+FailedOnCriticalError equ 83            ; the DOS error of a call failed through it
+ExitResident        equ 0
+ExitUnknownCommand  equ 1
+
+        jmp     Install
 
 ; --- The resident part.
-old_int21       dd 0
-armed           db 0
-event           db 0
-function        db 0
-count           dw 0
-critical_code   db 0
+OldInt21        dd 0
+Armed           db 0
+Event           db 0
+Function        db 0
+Count           dw 0
+CriticalCode    db 0
 
-int21_hook:
-        cmp byte [cs:armed], 0
-        je .pass
-        cmp ah, [cs:function]
-        jne .pass
-        dec word [cs:count]
-        jnz .pass
-        mov byte [cs:armed], 0
-        cmp byte [cs:event], 'B'
-        je ctrl_break
-        cmp byte [cs:event], 'C'
-        je critical_error
-        cmp byte [cs:event], 'K'
-        je ctrl_c
-        cmp byte [cs:event], 'Z'
-        je divide_error
+; ----------------------------------------------------------------------------
+; Int21Hook: DosInt while resident.  Counts the calls of Function and on the
+; Count-th one disarms itself and makes Event happen; every call then goes on
+; to DOS, but for a critical error, which fails it.
+;
+; Call with:  a DOS call's registers
+; Returns:    what DOS returns; after a critical error AX = FailedOnCriticalError
+;             and CF set
+; Affects:    what DOS changes
+; ----------------------------------------------------------------------------
+
+Int21Hook:
+        cmp     byte [cs:Armed], 0
+        je      .pass
+        cmp     ah, [cs:Function]
+        jne     .pass
+        dec     word [cs:Count]
+        jnz     .pass
+        mov     byte [cs:Armed], 0
+        cmp     byte [cs:Event], EventBreak
+        je      CtrlBreak
+        cmp     byte [cs:Event], EventCritical
+        je      CriticalError
+        cmp     byte [cs:Event], EventControlC
+        je      CtrlC
+        cmp     byte [cs:Event], EventDivide
+        je      DivideError
 .pass:
-        jmp far [cs:old_int21]
+        jmp     far [cs:OldInt21]
 
-ctrl_break:
-        push ax
-        push cx
-        mov ah, 05h                     ; store a keystroke: scan code 1Eh, 'a'
-        mov cx, 1E61h
-        int 16h
-        pop cx
-        pop ax
-        int 1Bh
-        jmp int21_hook.pass
+; The events, each entered from Int21Hook with the DOS call's registers.
+CtrlBreak:
+        push    ax
+        push    cx
+        mov     ah, KeyboardStore
+        mov     cx, (InjectedScanCode << 8) | InjectedCharacter
+        int     KeyboardInt
+        pop     cx
+        pop     ax
+        int     BreakInt
+        jmp     Int21Hook.pass
 
-critical_error:
-        push di
-        mov di, [cs:critical_code]
-        and di, 00FFh
-        mov ax, 3802h                   ; fail, retry and ignore allowed; drive C:
-        int 24h
-        pop di
-        mov ax, 83
+CriticalError:
+        push    di
+        mov     di, [cs:CriticalCode]
+        and     di, 00FFh
+        mov     ax, (CriticalAllowed << 8) | CriticalDrive
+        int     CriticalErrorInt
+        pop     di
+        mov     ax, FailedOnCriticalError
         sti
         stc
-        retf 2                          ; back to the caller with the carry flag set
+        retf    2                       ; back to the caller with the carry flag set
 
-ctrl_c:
-        int 23h
-        jmp int21_hook.pass
+CtrlC:
+        int     ControlCInt
+        jmp     Int21Hook.pass
 
-divide_error:
-        push ax
-        push cx
-        mov ax, 1
-        xor cl, cl
-        div cl
-        pop cx
-        pop ax
-        jmp int21_hook.pass
+DivideError:
+        push    ax
+        push    cx
+        mov     ax, 1
+        xor     cl, cl
+        div     cl
+        pop     cx
+        pop     ax
+        jmp     Int21Hook.pass
 
-resident_end:
+ResidentEnd:
 
-; --- Installation.
-install:
+; ----------------------------------------------------------------------------
+; Install: read the command, hook DosInt and stay resident with the part up to
+; ResidentEnd.
+;
+; Call with:  the command tail at PspTail
+; Returns:    never; ends with ExitResident or ExitUnknownCommand
+; Affects:    everything
+; ----------------------------------------------------------------------------
+
+Install:
         cld
-        mov si, TAIL
-        call skip_blanks
+        mov     si, PspTail
+        call    SkipBlanks
         lodsb
-        and al, 0DFh
-        mov [event], al
-        call skip_blanks
-        call read_hex
-        mov [function], al
-        call skip_blanks
-        call read_decimal
-        test ax, ax
-        jz fail
-        mov [count], ax
-        cmp byte [event], 'C'
-        jne .known
-        call skip_blanks
-        call read_hex
-        mov [critical_code], al
+        and     al, 0DFh                ; a capital
+        mov     [Event], al
+        call    SkipBlanks
+        call    ReadHex
+        mov     [Function], al
+        call    SkipBlanks
+        call    ReadDecimal
+        test    ax, ax
+        jz      Fail
+        mov     [Count], ax
+        cmp     byte [Event], EventCritical
+        jne     .known
+        call    SkipBlanks
+        call    ReadHex
+        mov     [CriticalCode], al
 .known:
-        mov al, [event]
-        cmp al, 'B'
-        je .hook
-        cmp al, 'C'
-        je .hook
-        cmp al, 'K'
-        je .hook
-        cmp al, 'Z'
-        jne fail
+        mov     al, [Event]
+        cmp     al, EventBreak
+        je      .hook
+        cmp     al, EventCritical
+        je      .hook
+        cmp     al, EventControlC
+        je      .hook
+        cmp     al, EventDivide
+        jne     Fail
 .hook:
-        mov byte [armed], 1
-        mov ax, 3521h
-        int 21h
-        mov [old_int21], bx
-        mov [old_int21 + 2], es
-        mov ax, 2521h
-        mov dx, int21_hook
-        int 21h
-        mov dx, (resident_end - $$ + 100h + 15) / 16
-        mov ax, 3100h
-        int 21h
-fail:
-        mov ax, 4C01h
-        int 21h
+        mov     byte [Armed], 1
+        mov     ax, (DosGetVector << 8) | DosInt
+        int     DosInt
+        mov     [OldInt21], bx
+        mov     [OldInt21 + 2], es
+        mov     ax, (DosSetVector << 8) | DosInt
+        mov     dx, Int21Hook
+        int     DosInt
+        mov     dx, (ResidentEnd - $$ + 100h + 15) / 16
+        mov     ax, (DosKeepResident << 8) | ExitResident
+        int     DosInt
+Fail:
+        mov     ax, (DosTerminate << 8) | ExitUnknownCommand
+        int     DosInt
 
 %include "helper_routines.inc"

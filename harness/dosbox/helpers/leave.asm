@@ -5,30 +5,42 @@
 ;
 ; Exit code 0 once resident, 1 when it has less than n KiB to give back.
 
-cpu 8086
-org 100h
+%include "pc_services.inc"
 
-KEEP_AT_LEAST   equ 20h                 ; paragraphs: the PSP and this code
+        cpu     8086
+        org     100h
 
-start:
+KeepAtLeast         equ 20h             ; paragraphs: the PSP and this code
+ExitResident        equ 0
+ExitTooLittle       equ 1
+
+; ----------------------------------------------------------------------------
+; Start: the program.
+;
+; Call with:  the command tail at PspTail
+; Returns:    never; ends with ExitResident or ExitTooLittle
+; Affects:    everything
+; ----------------------------------------------------------------------------
+
+Start:
         cld
-        mov si, TAIL
-        call skip_blanks
-        call read_decimal
-        mov cl, 6                       ; KiB to paragraphs
-        shl ax, cl
-        mov bx, [2]                     ; PSP: the first segment past our memory
-        mov dx, cs
-        sub bx, dx
-        sub bx, ax
-        jb fail
-        cmp bx, KEEP_AT_LEAST
-        jb fail
-        mov dx, bx
-        mov ax, 3100h
-        int 21h
-fail:
-        mov ax, 4C01h
-        int 21h
+        mov     si, PspTail
+        call    SkipBlanks
+        call    ReadDecimal
+        mov     cl, 6                   ; KiB to paragraphs
+        shl     ax, cl
+        mov     bx, [PspMemoryEnd]
+        mov     dx, cs
+        sub     bx, dx
+        sub     bx, ax
+        jb      Fail
+        cmp     bx, KeepAtLeast
+        jb      Fail
+        mov     dx, bx
+        mov     ax, (DosKeepResident << 8) | ExitResident
+        int     DosInt
+Fail:
+        mov     ax, (DosTerminate << 8) | ExitTooLittle
+        int     DosInt
 
 %include "helper_routines.inc"

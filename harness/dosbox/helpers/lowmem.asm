@@ -5,39 +5,51 @@
 ;
 ; Exit code 0, or 1 when NAME cannot be written.
 
-cpu 8086
-org 100h
+%include "pc_services.inc"
 
-LOW_BYTES       equ 1280
+        cpu     8086
+        org     100h
 
-start:
+LowBytes            equ 1280
+ExitWritten         equ 0
+ExitFailed          equ 1
+
+; ----------------------------------------------------------------------------
+; Start: the program.
+;
+; Call with:  the command tail at PspTail
+; Returns:    never; ends with ExitWritten or ExitFailed
+; Affects:    everything
+; ----------------------------------------------------------------------------
+
+Start:
         cld
-        mov si, TAIL
-        call skip_blanks
-        call cut_name
-        jc fail
+        mov     si, PspTail
+        call    SkipBlanks
+        call    CutName
+        jc      Fail
 
         ; Copy first, so that the file operations do not stand in the picture.
-        push ds
-        xor si, si
-        mov ds, si
-        mov di, buffer
-        mov cx, LOW_BYTES / 2
+        push    ds
+        xor     si, si
+        mov     ds, si
+        mov     di, Buffer
+        mov     cx, LowBytes / 2
         cli
-        rep movsw
+        rep     movsw
         sti
-        pop ds
+        pop     ds
 
-        mov si, buffer
-        mov cx, LOW_BYTES
-        call write_file
-        jc fail
-        mov ax, 4C00h
-        int 21h
-fail:
-        mov ax, 4C01h
-        int 21h
+        mov     si, Buffer
+        mov     cx, LowBytes
+        call    WriteFile
+        jc      Fail
+        mov     ax, (DosTerminate << 8) | ExitWritten
+        int     DosInt
+Fail:
+        mov     ax, (DosTerminate << 8) | ExitFailed
+        int     DosInt
 
 %include "helper_routines.inc"
 
-buffer:
+Buffer:

@@ -6,127 +6,148 @@
 ;                    column and row on page 0 and the BIOS video mode: 4003 bytes
 ;   SCREEN /C hh     fills the screen with blanks in attribute hh (hexadecimal)
 ;                    and puts the cursor at the top left corner
-;   SCREEN /M hh     sets BIOS video mode hh (INT 10h function 00h)
+;   SCREEN /M hh     sets BIOS video mode hh (VideoSetMode)
 ;   SCREEN /P rr cc  puts the cursor of page 0 at row rr, column cc (hexadecimal)
 ;
 ; Exit code 0, or 1 for a command it does not know or a file it cannot write.
 ; It changes nothing on the screen when it dumps it.
 
-cpu 8086
-org 100h
+%include "pc_services.inc"
 
-SCREEN_BYTES    equ 4000
+        cpu     8086
+        org     100h
 
-start:
+DumpBytes           equ ScreenBytes + 3 ; the cells, the cursor, the mode
+ExitDone            equ 0
+ExitFailed          equ 1
+
+; ----------------------------------------------------------------------------
+; Start: the program: reads the command letter and runs Dump, Clear, SetMode
+; or SetPosition.
+;
+; Call with:  the command tail at PspTail
+; Returns:    never; every command ends with ExitDone or ExitFailed
+; Affects:    everything
+; ----------------------------------------------------------------------------
+
+Start:
         cld
-        mov si, TAIL
-        call skip_blanks
+        mov     si, PspTail
+        call    SkipBlanks
         lodsb
-        cmp al, '/'
-        jne fail
+        cmp     al, '/'
+        jne     Fail
         lodsb
-        and al, 0xDF                    ; a capital
-        mov [command], al
-        call skip_blanks
-        mov al, [command]
-        cmp al, 'D'
-        je dump
-        cmp al, 'C'
-        je clear
-        cmp al, 'M'
-        je set_mode
-        cmp al, 'P'
-        je set_position
-fail:
-        mov ax, 4C01h
-        int 21h
+        and     al, 0DFh                ; a capital
+        mov     [Command], al
+        call    SkipBlanks
+        mov     al, [Command]
+        cmp     al, 'D'
+        je      Dump
+        cmp     al, 'C'
+        je      Clear
+        cmp     al, 'M'
+        je      SetMode
+        cmp     al, 'P'
+        je      SetPosition
+Fail:
+        mov     ax, (DosTerminate << 8) | ExitFailed
+        int     DosInt
 
-; ES: the text screen memory of the current mode
-screen_segment:
-        mov ax, 0B800h
-        push ds
-        mov bx, 40h
-        mov ds, bx
-        cmp byte [49h], 7
-        pop ds
-        jne .colour
-        mov ax, 0B000h
+; ----------------------------------------------------------------------------
+; ScreenSegment: the text screen memory of the current video mode.
+;
+; Call with:  nothing
+; Returns:    ES = MonoSegment in BIOS video mode 7, else ColourSegment
+; Affects:    AX, BX
+; ----------------------------------------------------------------------------
+
+ScreenSegment:
+        mov     ax, ColourSegment
+        push    ds
+        mov     bx, BiosDataSegment
+        mov     ds, bx
+        cmp     byte [BiosVideoMode], MonoTextMode
+        pop     ds
+        jne     .colour
+        mov     ax, MonoSegment
 .colour:
-        mov es, ax
+        mov     es, ax
         ret
 
-dump:
-        call cut_name
-        jc fail
+; The commands, each entered from Start with SI at its argument.
+Dump:
+        call    CutName
+        jc      Fail
         ; Copy screen memory, the cursor and the mode behind this program's code.
-        call screen_segment
-        push ds
-        push es
-        pop ds
-        pop es
-        xor si, si
-        mov di, buffer
-        mov cx, SCREEN_BYTES / 2
-        rep movsw
-        push es
-        pop ds
-        push dx
-        mov ah, 3
-        xor bh, bh
-        int 10h
-        mov [di], dl                    ; column
-        mov [di + 1], dh                ; row
-        mov ah, 0Fh
-        int 10h
-        mov [di + 2], al                ; mode
-        pop dx
+        call    ScreenSegment
+        push    ds
+        push    es
+        pop     ds
+        pop     es
+        xor     si, si
+        mov     di, Buffer
+        mov     cx, ScreenBytes / 2
+        rep     movsw
+        push    es
+        pop     ds
+        push    dx
+        mov     ah, VideoReadCursorPos
+        xor     bh, bh                  ; DisplayPage
+        int     VideoInt
+        mov     [di], dl                ; column
+        mov     [di + 1], dh            ; row
+        mov     ah, VideoReadMode
+        int     VideoInt
+        mov     [di + 2], al            ; mode
+        pop     dx
 
-        mov si, buffer
-        mov cx, SCREEN_BYTES + 3
-        call write_file
-        jc fail
-        mov ax, 4C00h
-        int 21h
+        mov     si, Buffer
+        mov     cx, DumpBytes
+        call    WriteFile
+        jc      Fail
+        mov     ax, (DosTerminate << 8) | ExitDone
+        int     DosInt
 
-clear:
-        call read_hex
-        mov [attribute], al
-        call screen_segment
-        xor di, di
-        mov ah, [attribute]
-        mov al, ' '
-        mov cx, SCREEN_BYTES / 2
-        rep stosw
-        mov ah, 2
-        xor bh, bh
-        xor dx, dx
-        int 10h
-        mov ax, 4C00h
-        int 21h
+Clear:
+        call    ReadHex
+        mov     [Attribute], al
+        call    ScreenSegment
+        xor     di, di
+        mov     ah, [Attribute]
+        mov     al, Blank
+        mov     cx, ScreenBytes / 2
+        rep     stosw
+        mov     ah, VideoSetCursorPos
+        xor     bh, bh                  ; DisplayPage
+        xor     dx, dx                  ; row 0, column 0
+        int     VideoInt
+        mov     ax, (DosTerminate << 8) | ExitDone
+        int     DosInt
 
-set_mode:
-        call read_hex
-        xor ah, ah
-        int 10h
-        mov ax, 4C00h
-        int 21h
+SetMode:
+        call    ReadHex
+        xor     ah, ah                  ; VideoSetMode
+        int     VideoInt
+        mov     ax, (DosTerminate << 8) | ExitDone
+        int     DosInt
 
-set_position:
-        call read_hex
-        mov [row], al
-        call skip_blanks
-        call read_hex
-        mov dl, al
-        mov dh, [row]
-        mov ah, 2
-        xor bh, bh
-        int 10h
-        mov ax, 4C00h
-        int 21h
+SetPosition:
+        call    ReadHex
+        mov     [Row], al
+        call    SkipBlanks
+        call    ReadHex
+        mov     dl, al
+        mov     dh, [Row]
+        mov     ah, VideoSetCursorPos
+        xor     bh, bh                  ; DisplayPage
+        int     VideoInt
+        mov     ax, (DosTerminate << 8) | ExitDone
+        int     DosInt
 
 %include "helper_routines.inc"
 
-command         db 0
-row             db 0
-attribute       db 0
-buffer:
+Command         db 0
+Row             db 0
+Attribute       db 0
+Buffer:
