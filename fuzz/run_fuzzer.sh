@@ -8,5 +8,5 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
 cp -r "$corpus"/. "$work/corpus/"
 cd "$work"
-exec "$target" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+"$target" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   corpus

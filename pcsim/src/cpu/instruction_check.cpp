@@ -116,4 +116,10 @@ std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code) {
   return std::nullopt;
 }
 
+bool divides_by_zero_base(std::span<const uint8_t> code) {
+  size_t at = 0;
+  while (at < code.size() && is_8086_prefix(code[at])) ++at;
+  return at + 1 < code.size() && code[at] == 0xD4 && code[at + 1] == 0;
+}
+
 }  // namespace quillet::pcsim
