@@ -34,9 +34,9 @@ class Input {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillet::pcsim;
   Input input(data, size);
-  Settings settings;
+  MachineSettings settings;
   const int tailLength = input.byte() % 127;
-  for (int i = 0; i < tailLength; ++i) settings.command_tail += static_cast<char>(input.byte());
+  for (int i = 0; i < tailLength; ++i) settings.commandTail += static_cast<char>(input.byte());
   const int keyCount = input.byte() % 32;
   for (int i = 0; i < keyCount; ++i) {
     const uint8_t code = input.byte();
@@ -44,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const uint8_t machine = input.byte();
   settings.adapter = static_cast<Adapter>(machine % 4);
-  settings.standard_output = static_cast<StandardOutput>(machine / 4 % 3);
-  settings.instruction_budget = Budget;
-  settings.timeout_seconds = 20;
+  settings.standardOutput = static_cast<StandardOutput>(machine / 4 % 3);
+  settings.instructionBudget = Budget;
+  settings.timeoutSeconds = 20;
   const std::span<const uint8_t> program = input.rest();
   if (program.empty() || program.size() > 4096) return 0;
 
-  const RunResult result = Machine(settings).run(program);
+  const RunReport result = Machine(settings).run(program);
   switch (result.stop) {
     case Stop::Exited:
     case Stop::WaitingForKey:
@@ -58,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case Stop::Fault:
       // A fault names its kind and says what exactly was refused.
-      if (result.fault == Fault::None || result.fault_detail.empty()) std::abort();
+      if (result.fault == Fault::None || result.faultDetail.empty()) std::abort();
       break;
     default:
       std::abort();
   }
-  if (result.keys_taken > settings.keys.size()) std::abort();
+  if (result.keysTaken > settings.keys.size()) std::abort();
   if (result.totals.instructions > Budget) std::abort();
   return 0;
 }

@@ -84,9 +84,10 @@ TEST(Faults, DivideErrorIsACpuException) {
 
 // AAM divides AL by its immediate byte; with 0 the host must not divide at all.
 TEST(Faults, AamWithBaseZeroIsADivideErrorNotAHostCrash) {
-  RunResult result = run(TinyProgram().bytes({0x90, 0x2E, 0xD4, 0x00}).exit());  // nop; cs: aam 0
+  RunReport result =
+      RunProgram(TinyProgram().bytes({0x90, 0x2E, 0xD4, 0x00}).exit());  // nop; cs: aam 0
   ExpectFault(result, Fault::CpuException, 0x101);
-  EXPECT_EQ(result.fault_detail, "divide error (interrupt 00h): AAM 0");
+  EXPECT_EQ(result.faultDetail, "divide error (interrupt 00h): AAM 0");
 }
 
 struct WriteCase {

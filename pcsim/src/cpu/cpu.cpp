@@ -242,10 +242,10 @@ int Cpu::onInstruction(x86emu_t* emu) {
     cpu.state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
   } else if (auto reason = ReasonNot8086(code)) {
     cpu.state_.fail(Fault::Not8086Instruction, *reason);
-  } else if (divides_by_zero_base(code)) {
+  } else if (DividesByZeroBase(code)) {
     // An 8086 raises a divide error for AAM 0; the library would divide by zero
     // on the host instead.
-    cpu.state_.fail(Fault::CpuException, exception_name(0) + " (interrupt 00h): AAM 0");
+    cpu.state_.fail(Fault::CpuException, ExceptionName(0) + " (interrupt 00h): AAM 0");
   }
   return cpu.state_.ended() ? 1 : 0;
 }

@@ -116,9 +116,9 @@ std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code) {
   return std::nullopt;
 }
 
-bool divides_by_zero_base(std::span<const uint8_t> code) {
+bool DividesByZeroBase(std::span<const uint8_t> code) {
   size_t at = 0;
-  while (at < code.size() && is_8086_prefix(code[at])) ++at;
+  while (at < code.size() && Is8086Prefix(code[at])) ++at;
   return at + 1 < code.size() && code[at] == 0xD4 && code[at + 1] == 0;
 }
 

@@ -16,6 +16,6 @@ namespace quillet::pcsim {
 std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code);
 
 // True for AAM with a base of 0 (D4h 00h, after any prefixes): a divide error.
-bool divides_by_zero_base(std::span<const uint8_t> code);
+bool DividesByZeroBase(std::span<const uint8_t> code);
 
 }  // namespace quillet::pcsim
