@@ -13,6 +13,6 @@ cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target "${target}
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT
 # New inputs go to a scratch folder first; merging keeps only those that add coverage.
-build-fuzz/fuzz/"${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+build-fuzz/bin/"${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -print_final_stats=1 "$found" "fuzz/corpus/$target"
-build-fuzz/fuzz/"${target}_fuzzer" -merge=1 "fuzz/corpus/$target" "$found"
+build-fuzz/bin/"${target}_fuzzer" -merge=1 "fuzz/corpus/$target" "$found"
