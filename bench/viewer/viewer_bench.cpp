@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 #include "pcsim/machine.hpp"
 

@@ -1,17 +1,16 @@
 #include "harness/dosbox/dosbox_run.hpp"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
-#include "harness/dosbox/bounded_process.hpp"
+#include "harness/support/files.hpp"
+#include "harness/support/process.hpp"
 
 extern char** environ;
 
@@ -19,44 +18,13 @@ namespace quillet::dosbox {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TemporaryDirectory;
+using testing::WriteFile;
 
-constexpr uid_t UnprivilegedUser = 65534;
-
-// The folder of one run, removed with everything in it afterwards.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quillet-dosbox-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-  fs::path drive(char letter) const { return path_ / std::string(1, static_cast<char>(letter)); }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << bytes;
-  if (!file) throw std::runtime_error("cannot write " + path.string());
+// The folders of one run's drives: C in folder/C, D in folder/D.
+fs::path DriveFolder(const TemporaryDirectory& folder, char letter) {
+  return fs::path(folder.path()) / std::string(1, letter);
 }
 
 bool IsShortNameChar(char c) {
@@ -104,25 +72,25 @@ DrivePath Split(const std::string& name) {
   return result;
 }
 
-std::string MachineName(Machine machine) {
-  switch (machine) {
-    case Machine::Ega:
+std::string MachineName(VideoCard videoCard) {
+  switch (videoCard) {
+    case VideoCard::Ega:
       return "ega";
-    case Machine::Cga:
+    case VideoCard::Cga:
       return "cga";
-    case Machine::Hercules:
+    case VideoCard::Hercules:
       return "hercules";
-    case Machine::Vga:
+    case VideoCard::Vga:
       break;
   }
   return "svga_s3";
 }
 
-std::string Configuration(const RunFolder& folder, const std::vector<char>& drives,
-                          Machine machine) {
+std::string Configuration(const TemporaryDirectory& folder, const std::vector<char>& drives,
+                          VideoCard videoCard) {
   std::ostringstream conf;
   conf << "[sdl]\noutput=surface\nusescancodes=false\nwaitonerror=false\n"
-       << "[dosbox]\nmachine=" << MachineName(machine) << "\nmemsize=16\n"
+       << "[dosbox]\nmachine=" << MachineName(videoCard) << "\nmemsize=16\n"
        << "[cpu]\ncore=normal\ncycles=fixed 20000\n"
        << "[mixer]\nnosound=true\n"
        << "[midi]\nmpu401=none\nmididevice=none\n"
@@ -136,7 +104,7 @@ std::string Configuration(const RunFolder& folder, const std::vector<char>& driv
        << "[autoexec]\n";
   for (char drive : drives) {
     conf << "mount " << static_cast<char>(drive - 'A' + 'a') << " \""
-         << folder.drive(drive).string() << "\"\n";
+         << DriveFolder(folder, drive).string() << "\"\n";
   }
   conf << "c:\ncall " << RunnerFolder << "\\RUN.BAT\nexit\n";
   return conf.str();
@@ -183,7 +151,7 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root, const std::s
       continue;
     }
     if (!it->is_regular_file()) continue;
-    files[prefix + fs::relative(it->path(), root).generic_string()] = ReadBytes(it->path());
+    files[prefix + fs::relative(it->path(), root).generic_string()] = ReadFile(it->path().string());
   }
   return files;
 }
@@ -199,11 +167,11 @@ std::string Executable() {
 }  // namespace
 
 std::string HelperProgram(const std::string& name) {
-  return ReadBytes(fs::path(QUILLET_DOSBOX_HELPER_DIR) / name);
+  return ReadFile(std::string(QUILLET_DOSBOX_HELPER_DIR) + "/" + name);
 }
 
-RunResult RunDosbox(const RunRequest& request) {
-  RunFolder folder;
+DosboxResult RunDosbox(const DosboxRequest& request) {
+  TemporaryDirectory folder;
   std::vector<char> drives{'C'};
   bool anyReadOnly = false;
   for (const auto& [name, file] : request.files) {
@@ -211,8 +179,8 @@ RunResult RunDosbox(const RunRequest& request) {
     if (where.relative.begin()->string() == "RUNNER" && where.drive == 'C') {
       throw std::invalid_argument("C:\\RUNNER is the runner's own folder: " + name);
     }
-    const fs::path path = folder.drive(where.drive) / where.relative;
-    WriteBytes(path, file.bytes);
+    const fs::path path = DriveFolder(folder, where.drive) / where.relative;
+    WriteFile(path.string(), file.bytes);
     if (file.readOnly) {
       fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       anyReadOnly = true;
@@ -221,41 +189,42 @@ RunResult RunDosbox(const RunRequest& request) {
       drives.push_back(where.drive);
     }
   }
-  const fs::path runner = folder.drive('C') / "RUNNER";
+  const fs::path runner = DriveFolder(folder, 'C') / "RUNNER";
   fs::create_directories(runner);
   for (const std::string& helper : request.helpers) {
-    WriteBytes(runner / helper, HelperProgram(helper));
+    WriteFile((runner / helper).string(), HelperProgram(helper));
   }
   for (const auto& [name, bytes] : request.runnerFiles) {
     if (!IsShortName(name)) throw std::invalid_argument("not a DOS 8.3 name: " + name);
-    WriteBytes(runner / name, bytes);
+    WriteFile((runner / name).string(), bytes);
   }
-  WriteBytes(runner / "RUN.BAT", BatchFile(request.batchLines));
-  const fs::path home = folder.path() / "home";
+  WriteFile((runner / "RUN.BAT").string(), BatchFile(request.batchLines));
+  const fs::path home = fs::path(folder.path()) / "home";
   fs::create_directories(home);
-  const fs::path configuration = folder.path() / "dosbox.conf";
-  WriteBytes(configuration, Configuration(folder, drives, request.machine));
+  const fs::path configuration = fs::path(folder.path()) / "dosbox.conf";
+  WriteFile(configuration.string(), Configuration(folder, drives, request.videoCard));
 
-  BoundedProcess process;
-  process.argv = {Executable(), "-conf", configuration.string()};
-  process.environment = Environment(home);
-  process.outputFile = (folder.path() / "dosbox.log").string();
-  process.timeLimit = request.timeLimit;
+  testing::ProcessOptions options;
+  options.directory = folder.path();
+  options.environment = Environment(home);
+  options.standardErrorToOutput = true;
+  options.timeLimit = request.timeLimit;
   // Root writes read-only files: a read-only file stays so only for another user.
   if (anyReadOnly && geteuid() == 0) {
-    GiveTo(folder.path(), UnprivilegedUser);
-    process.runAs = UnprivilegedUser;
+    GiveTo(folder.path(), testing::UnprivilegedUser);
+    options.asUnprivilegedUser = true;
   }
-  const BoundedOutcome outcome = RunBounded(process);
+  const testing::ProcessResult process =
+      testing::RunProcess({Executable(), "-conf", configuration.string()}, options);
 
-  RunResult result;
-  result.finishedInTime = outcome.finishedInTime;
-  result.log = ReadBytes(process.outputFile);
+  DosboxResult result;
+  result.finishedInTime = process.finishedInTime;
+  result.log = process.standardOutput;
   for (char drive : drives) {
     const std::string prefix = drive == 'C' ? "" : std::string(1, drive) + ":";
     const std::optional<fs::path> skip =
         drive == 'C' ? std::optional<fs::path>(runner) : std::nullopt;
-    result.files.merge(FilesBelow(folder.drive(drive), prefix, skip));
+    result.files.merge(FilesBelow(DriveFolder(folder, drive), prefix, skip));
   }
   result.runnerFiles = FilesBelow(runner, "", std::nullopt);
   return result;

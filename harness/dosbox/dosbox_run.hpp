@@ -23,8 +23,8 @@
 
 namespace quillet::dosbox {
 
-// The display adapter of the emulated PC.
-enum class Machine { Vga, Ega, Cga, Hercules };
+// The video card of the PC DOSBox emulates, its "machine" setting.
+enum class VideoCard { Vga, Ega, Cga, Hercules };
 
 struct DosFile {
   std::string bytes;
@@ -33,21 +33,21 @@ struct DosFile {
   bool readOnly = false;
 };
 
-struct RunRequest {
+struct DosboxRequest {
   std::map<std::string, DosFile> files;
-  // Helper programs built with the project (HelperProgramNames) to put in C:\RUNNER.
+  // Helper programs built with the project to put in C:\RUNNER, by name (see HelperProgram).
   std::vector<std::string> helpers;
   // The lines of C:\RUNNER\RUN.BAT after "@ECHO OFF", without line ends.
   std::vector<std::string> batchLines;
   // Further files in C:\RUNNER, for batch files and the like, by name.
   std::map<std::string, std::string> runnerFiles;
-  Machine machine = Machine::Vga;
+  VideoCard videoCard = VideoCard::Vga;
   std::chrono::milliseconds timeLimit{30000};
 };
 
-struct RunResult {
+struct DosboxResult {
   bool finishedInTime = false;
-  // Every file in the drives afterwards, named as in RunRequest::files; the
+  // Every file in the drives afterwards, named as in DosboxRequest::files; the
   // runner's own folder C:\RUNNER is not among them.
   std::map<std::string, std::string> files;
   // The files of C:\RUNNER afterwards, by name.
@@ -59,7 +59,7 @@ struct RunResult {
 // The folder of the runner's own files on drive C:, as DOS names it.
 inline const std::string RunnerFolder = "C:\\RUNNER";
 
-RunResult RunDosbox(const RunRequest& request);
+DosboxResult RunDosbox(const DosboxRequest& request);
 
 // The bytes of a helper program built with the project: "SCREEN.COM".
 std::string HelperProgram(const std::string& name);

@@ -1,9 +1,9 @@
 #include "harness/dosbox/program_runs.hpp"
 
-#include <stdio.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "harness/support/hex_byte.hpp"
 
 namespace quillet::dosbox {
 namespace {
@@ -21,12 +21,6 @@ std::string StepName(size_t index) {
 
 std::string RunnerPath(const std::string& name) {
   return RunnerFolder + "\\" + name;
-}
-
-std::string Hex(uint8_t value) {
-  char digits[4];
-  snprintf(digits, sizeof digits, "%02X", value);
-  return digits;
 }
 
 void RefuseRedirection(const std::string& text) {
@@ -54,8 +48,9 @@ std::string StepBatch(const ProgramStep& step, const std::string& name) {
   std::vector<std::string> lines{"@ECHO OFF", drive, "CD " + step.directory.substr(2)};
   lines.insert(lines.end(), step.before.begin(), step.before.end());
   const std::string screen = RunnerPath(ScreenHelper);
-  if (step.videoMode) lines.push_back(screen + " /M " + Hex(*step.videoMode));
-  if (step.clearAttribute) lines.push_back(screen + " /C " + Hex(*step.clearAttribute));
+  if (step.videoMode) lines.push_back(screen + " /M " + testing::HexByte(*step.videoMode));
+  if (step.clearAttribute)
+    lines.push_back(screen + " /C " + testing::HexByte(*step.clearAttribute));
 
   std::string run = Escaped(step.command + step.tail);
   if (!step.standardInput.empty()) run += " <" + step.standardInput;
@@ -98,7 +93,7 @@ std::optional<int> ExitCode(const std::map<std::string, std::string>& files,
 
 }  // namespace
 
-ProgramRuns RunPrograms(RunRequest request, const std::vector<ProgramStep>& steps) {
+ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& steps) {
   if (steps.size() > MostSteps) throw std::invalid_argument("more than 999 steps in one run");
   if (std::find(request.helpers.begin(), request.helpers.end(), ScreenHelper) ==
       request.helpers.end()) {
@@ -128,7 +123,7 @@ ProgramRuns RunPrograms(RunRequest request, const std::vector<ProgramStep>& step
   return runs;
 }
 
-ProgramRun RunProgram(RunRequest request, const ProgramStep& step) {
+ProgramRun RunProgram(DosboxRequest request, const ProgramStep& step) {
   ProgramRuns runs = RunPrograms(std::move(request), {step});
   return ProgramRun{std::move(runs.run), std::move(runs.steps.front())};
 }

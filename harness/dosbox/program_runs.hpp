@@ -9,7 +9,7 @@
 // the ladder, which writes nothing on the screen, since SCREEN.COM would reset
 // the exit code.
 //
-// Further helper programs go in RunRequest::helpers and are called from a step's
+// Further helper programs go in DosboxRequest::helpers and are called from a step's
 // `before` lines or as its command: C:\RUNNER\NAME.COM.
 #pragma once
 #include <stdint.h>
@@ -50,19 +50,19 @@ struct StepResult {
 };
 
 struct ProgramRuns {
-  RunResult run;
+  DosboxResult run;
   std::vector<StepResult> steps;
 };
 
 // Runs the steps after the request's own batch lines; SCREEN.COM is added to its
 // helpers.
-ProgramRuns RunPrograms(RunRequest request, const std::vector<ProgramStep>& steps);
+ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& steps);
 
 // One step alone.
 struct ProgramRun {
-  RunResult run;
+  DosboxResult run;
   StepResult step;
 };
-ProgramRun RunProgram(RunRequest request, const ProgramStep& step);
+ProgramRun RunProgram(DosboxRequest request, const ProgramStep& step);
 
 }  // namespace quillet::dosbox

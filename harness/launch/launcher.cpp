@@ -1,11 +1,10 @@
 #include "harness/launch/launcher.hpp"
 
-#include <stdio.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "harness/support/files.hpp"
+#include "harness/support/hex_byte.hpp"
 
 namespace quillet::dosbox_viewer {
 namespace {
@@ -13,12 +12,6 @@ namespace {
 constexpr size_t ScreenBytes = 4000;
 constexpr size_t RecordBytes = ScreenBytes + 8;
 constexpr size_t LongestTail = 126;
-
-std::string Hex(uint8_t byte) {
-  char digits[3];
-  snprintf(digits, sizeof digits, "%02X", byte);
-  return digits;
-}
 
 std::optional<LaunchSnapshot::Moment> MomentOf(char code) {
   switch (code) {
@@ -36,11 +29,7 @@ std::optional<LaunchSnapshot::Moment> MomentOf(char code) {
 }  // namespace
 
 std::string LauncherProgram() {
-  std::ifstream file(QUILLET_LAUNCHER_PATH, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + std::string(QUILLET_LAUNCHER_PATH));
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+  return testing::ReadFile(QUILLET_LAUNCHER_PATH);
 }
 
 dosbox::ProgramStep LaunchStep(const Launch& launch) {
@@ -52,10 +41,11 @@ dosbox::ProgramStep LaunchStep(const Launch& launch) {
   dosbox::ProgramStep step;
   step.command = dosbox::RunnerFolder + "\\" + LauncherName;
   if (launch.closeStandardOutput) step.tail += " /N";
-  if (launch.cursorRow) step.tail += " /R " + Hex(static_cast<uint8_t>(*launch.cursorRow));
+  if (launch.cursorRow)
+    step.tail += " /R " + testing::HexByte(static_cast<uint8_t>(*launch.cursorRow));
   step.tail += " " + launch.program + " " + dosbox::RunnerFolder + "\\" + launch.snapshotFile;
   if (!launch.tail.empty()) step.tail += " ";
-  for (char c : launch.tail) step.tail += Hex(static_cast<uint8_t>(c));
+  for (char c : launch.tail) step.tail += testing::HexByte(static_cast<uint8_t>(c));
   step.dumpScreen = false;
   return step;
 }

@@ -1,6 +1,12 @@
 // Runs a program as a whole process and collects what it left: its exit code and
 // the bytes it wrote to standard output and standard error.
+//
+// The program runs in a process group of its own with standard input from a file
+// (/dev/null unless told otherwise).  With a time limit the group gets SIGTERM at
+// the limit, and SIGKILL if it still runs a few seconds later.
 #pragma once
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,35 +15,29 @@ namespace quillet::testing {
 struct ProcessOptions {
   std::string directory;  // working directory; empty: the test's own
   std::string standardInput = "/dev/null";
-  std::string standardError;        // a file to write standard error to; empty: captured
-  bool asUnprivilegedUser = false;  // when run as root, run the program as nobody
+  std::string standardOutputFile;  // a file to write standard output to; empty: captured
+  std::string standardErrorFile;   // a file to write standard error to; empty: captured
+  // Standard error goes where standard output goes, in one stream.
+  bool standardErrorToOutput = false;
+  // The whole environment, "NAME=value"; nothing: this process's.
+  std::optional<std::vector<std::string>> environment;
+  std::optional<std::chrono::milliseconds> timeLimit;
+  // When run as root, run the program as the unprivileged user 65534.  A program
+  // that user cannot reach where it lies runs from a copy it can.
+  bool asUnprivilegedUser = false;
 };
 
 struct ProcessResult {
   int exitCode = -1;  // -1 when it did not exit normally
+  bool finishedInTime = true;
   std::string standardOutput;
   std::string standardError;
 };
 
+// The unprivileged user and group of ProcessOptions::asUnprivilegedUser.
+inline constexpr unsigned UnprivilegedUser = 65534;
+
+// argv[0] is the program's path.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options);
-
-// A fresh directory under the system's temporary folder, removed with everything
-// in it when the object goes.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace quillet::testing

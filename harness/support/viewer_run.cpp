@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 
 namespace quillet::viewer_test {

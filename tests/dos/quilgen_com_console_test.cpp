@@ -96,12 +96,12 @@ TEST(QuilgenComConsole, ScreenMemoryAtTheCursor_InItsAttribute) {
 }
 
 TEST(QuilgenComConsole, MonochromeAndColourAdapters) {
-  for (const auto& [machine, mode] :
-       std::vector<std::pair<dosbox::Machine, uint8_t>>{{dosbox::Machine::Hercules, 7},
-                                                        {dosbox::Machine::Cga, 4},
-                                                        {dosbox::Machine::Ega, 0x10}}) {
-    dosbox::RunRequest request = QuilgenRequest({{"IN.TXT", "x\r\n"}});
-    request.machine = machine;
+  for (const auto& [videoCard, mode] :
+       std::vector<std::pair<dosbox::VideoCard, uint8_t>>{{dosbox::VideoCard::Hercules, 7},
+                                                          {dosbox::VideoCard::Cga, 4},
+                                                          {dosbox::VideoCard::Ega, 0x10}}) {
+    dosbox::DosboxRequest request = QuilgenRequest({{"IN.TXT", "x\r\n"}});
+    request.videoCard = videoCard;
     ProgramStep step = QuilgenStep({"IN.TXT"});
     if (mode != 7) {
       step.videoMode = mode;  // a graphics mode: mode 3 takes its place
@@ -120,7 +120,7 @@ TEST(QuilgenComConsole, MonochromeAndColourAdapters) {
 // DOSBox answers a create of a read-only file or of a directory with error 2,
 // where DOS answers 5 (the host build says 005 for both).
 TEST(QuilgenComConsole, StandardOutput_HoldsNothingButTheRunTimeErrorReport) {
-  dosbox::RunRequest request =
+  dosbox::DosboxRequest request =
       QuilgenRequest({{"OK.TXT", "x\r\n"},
                       {"RO.TXT", "x\r\n"},
                       {"DIR.TXT", "x\r\n"},

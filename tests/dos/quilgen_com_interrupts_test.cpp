@@ -47,7 +47,7 @@ uint16_t Word(const std::string& lowMemory, size_t offset) {
 TEST(QuilgenComInterrupts, EachEndsTheRun_VectorsPutBack) {
   std::string thirty;
   for (int i = 10; i < 40; ++i) thirty += "line " + std::to_string(i) + "\r\n";
-  dosbox::RunRequest request = QuilgenRequest({{"T30.TXT", thirty}, {"T1.TXT", "x\r\n"}});
+  dosbox::DosboxRequest request = QuilgenRequest({{"T30.TXT", thirty}, {"T1.TXT", "x\r\n"}});
   request.helpers = {"INJECT.COM", "LOWMEM.COM"};
   request.batchLines = {Runner + "LOWMEM.COM " + Runner + "BEFORE.BIN"};
 

@@ -20,7 +20,7 @@ dosbox::ProgramStep Leave(int kib) {
 }
 
 TEST(QuilgenComMemory, TooLittleForImageBssAndStack_Report008BeforeAnything) {
-  dosbox::RunRequest request = QuilgenRequest({{"IN.TXT", "x\r\n"}, {"NEXT.TXT", "x\r\n"}});
+  dosbox::DosboxRequest request = QuilgenRequest({{"IN.TXT", "x\r\n"}, {"NEXT.TXT", "x\r\n"}});
   request.helpers = {"LEAVE.COM"};
   // The program needs about 24 KiB from its PSP on (image, .bss and stack): 30 KiB
   // do, 20 KiB do not.

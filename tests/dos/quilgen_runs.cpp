@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 
 namespace quillet::testing {
@@ -17,7 +18,6 @@ HostRun RunHost(const std::map<std::string, std::string>& files,
     if (hostName.size() > 4 && hostName.substr(hostName.size() - 4) == ".COM") {
       hostName.replace(hostName.size() - 3, 3, "com");
     }
-    fs::create_directories((fs::path(directory.path()) / hostName).parent_path());
     WriteFile(directory / hostName, bytes);
   }
   std::vector<std::string> argv{QUILGEN_PATH};
@@ -39,8 +39,8 @@ HostRun RunHost(const std::map<std::string, std::string>& files,
   return run;
 }
 
-dosbox::RunRequest QuilgenRequest(const std::map<std::string, std::string>& files) {
-  dosbox::RunRequest request;
+dosbox::DosboxRequest QuilgenRequest(const std::map<std::string, std::string>& files) {
+  dosbox::DosboxRequest request;
   request.files["QUILGEN.COM"].bytes = ReadFile(QUILGEN_COM_PATH);
   for (const auto& [name, bytes] : files) request.files[name].bytes = bytes;
   return request;

@@ -21,7 +21,7 @@ HostRun RunHost(const std::map<std::string, std::string>& files,
                 const std::vector<std::string>& words);
 
 // A request holding QUILGEN.COM in C:\ and the given files.
-dosbox::RunRequest QuilgenRequest(const std::map<std::string, std::string>& files = {});
+dosbox::DosboxRequest QuilgenRequest(const std::map<std::string, std::string>& files = {});
 
 // A step that runs C:\QUILGEN.COM with the words, in directory.
 dosbox::ProgramStep QuilgenStep(const std::vector<std::string>& words,

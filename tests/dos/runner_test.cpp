@@ -37,7 +37,7 @@ ProgramStep Step(const std::string& command, const std::string& tail = "") {
 
 TEST(DosboxRunner, ExitCodes_ComeThroughTheLadder) {
   const std::vector<int> codes{0, 1, 2, 9, 10, 99, 100, 127, 128, 200, 254, 255};
-  RunRequest request;
+  DosboxRequest request;
   std::vector<ProgramStep> steps;
   for (int code : codes) {
     const std::string name = "X" + std::to_string(code) + ".COM";
@@ -53,7 +53,7 @@ TEST(DosboxRunner, ExitCodes_ComeThroughTheLadder) {
 }
 
 TEST(DosboxRunner, StandardInputAndOutput_RedirectedOrOnTheScreen) {
-  RunRequest request;
+  DosboxRequest request;
   request.files["ECHOIN.COM"].bytes = EchoInput;
   request.files["DATA/IN.TXT"].bytes = "hello\r\n";
   ProgramStep redirected = Step("C:\\ECHOIN.COM");
@@ -86,7 +86,7 @@ TEST(DosboxRunner, StandardInputAndOutput_RedirectedOrOnTheScreen) {
 }
 
 TEST(DosboxRunner, HungProgram_EndsAtTheTimeLimit_FilesStillCollected) {
-  RunRequest request;
+  DosboxRequest request;
   request.files["HANG.COM"].bytes = Hang;
   request.batchLines = {"ECHO before>BEFORE.TXT"};
   request.timeLimit = std::chrono::seconds(6);  // room for a slow start on a busy machine
@@ -97,13 +97,13 @@ TEST(DosboxRunner, HungProgram_EndsAtTheTimeLimit_FilesStillCollected) {
 }
 
 TEST(DosboxRunner, Drives_FoldersAndReadOnlyFiles) {
-  RunRequest request;
+  DosboxRequest request;
   request.files["SUB/DEEP/A.TXT"].bytes = "a";
   request.files["D:TEXT/B.TXT"].bytes = "b";
   request.files["RO.TXT"] = DosFile{"keep", true};
   request.batchLines = {"COPY D:\\TEXT\\B.TXT C:\\SUB\\C.TXT", "COPY C:\\SUB\\DEEP\\A.TXT D:\\",
                         "ECHO y>RO.TXT"};
-  const RunResult run = RunDosbox(request);
+  const DosboxResult run = RunDosbox(request);
   ASSERT_TRUE(run.finishedInTime) << run.log;
   EXPECT_EQ(run.files.at("SUB/C.TXT"), "b");
   EXPECT_EQ(run.files.at("D:A.TXT"), "a");
@@ -112,17 +112,17 @@ TEST(DosboxRunner, Drives_FoldersAndReadOnlyFiles) {
 
 TEST(DosboxRunner, Names_MustBeShortAndInCapitals) {
   for (const char* name : {"in.txt", "TOOLONGNAME.TXT", "A.TEXT", "SUB/", "RUNNER/X.TXT"}) {
-    RunRequest request;
+    DosboxRequest request;
     request.files[name].bytes = "x";
     EXPECT_THROW(RunDosbox(request), std::invalid_argument) << name;
   }
 }
 
 TEST(DosboxRunner, Machines_GiveTheirAdapters) {
-  for (const auto& [machine, mode] :
-       std::vector<std::pair<Machine, int>>{{Machine::Hercules, 7}, {Machine::Cga, 3}}) {
-    RunRequest request;
-    request.machine = machine;
+  for (const auto& [videoCard, mode] :
+       std::vector<std::pair<VideoCard, int>>{{VideoCard::Hercules, 7}, {VideoCard::Cga, 3}}) {
+    DosboxRequest request;
+    request.videoCard = videoCard;
     request.files["X0.COM"].bytes = ExitWith(0);
     ProgramStep step = Step("C:\\X0.COM");
     step.before = {"ECHO adapter"};

@@ -74,22 +74,22 @@ void ExpectColour(const std::vector<CaseRuns>& runs) {
 }
 
 TEST(Adapters, Vga) {
-  ExpectColour(RunOnBoth(dosbox::Machine::Vga, AdapterCases()));
+  ExpectColour(RunOnBoth(dosbox::VideoCard::Vga, AdapterCases()));
 }
 
 TEST(Adapters, Ega) {
-  ExpectColour(RunOnBoth(dosbox::Machine::Ega, AdapterCases()));
+  ExpectColour(RunOnBoth(dosbox::VideoCard::Ega, AdapterCases()));
 }
 
 TEST(Adapters, Cga) {
-  ExpectColour(RunOnBoth(dosbox::Machine::Cga, AdapterCases()));
+  ExpectColour(RunOnBoth(dosbox::VideoCard::Cga, AdapterCases()));
 }
 
 // Monochrome: cleared in 07h whatever ColorByte says, and the cursor back in
 // the monochrome shape.  (That the border stays as it was is part of the
 // agreement: the emulated PC sees no border call.)
 TEST(Adapters, Hercules) {
-  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::Machine::Hercules, AdapterCases());
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Hercules, AdapterCases());
   ASSERT_EQ(runs.size(), 7u);
   for (const CaseRuns& run : runs) {
     EXPECT_EQ(run.dosbox.exitCode, 0);

@@ -256,14 +256,14 @@ void ExpectAgreement(const Outcome& dosbox, const Outcome& emulated, bool compar
 
 }  // namespace
 
-pcsim::Adapter AdapterFor(dosbox::Machine machine) {
-  switch (machine) {
-    case dosbox::Machine::Cga:
+pcsim::Adapter AdapterFor(dosbox::VideoCard videoCard) {
+  switch (videoCard) {
+    case dosbox::VideoCard::Cga:
       return pcsim::Adapter::Cga;
-    case dosbox::Machine::Hercules:
+    case dosbox::VideoCard::Hercules:
       return pcsim::Adapter::Mda;
-    case dosbox::Machine::Vga:
-    case dosbox::Machine::Ega:
+    case dosbox::VideoCard::Vga:
+    case dosbox::VideoCard::Ega:
       break;
   }
   return pcsim::Adapter::VgaColour;  // an EGA answers in a colour mode as a VGA does
@@ -327,10 +327,10 @@ std::string Differences(const pcsim::Page& dosbox, const pcsim::Page& emulated) 
   return text.str();
 }
 
-std::vector<CaseRuns> RunOnBoth(dosbox::Machine machine, const std::vector<ViewerCase>& cases) {
+std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<ViewerCase>& cases) {
   Programs programs;
-  dosbox::RunRequest request;
-  request.machine = machine;
+  dosbox::DosboxRequest request;
+  request.videoCard = videoCard;
   request.timeLimit = std::chrono::seconds(60);
   request.runnerFiles[dosbox_viewer::LauncherName] = dosbox_viewer::LauncherProgram();
   std::vector<dosbox::ProgramStep> steps;
@@ -383,7 +383,7 @@ std::vector<CaseRuns> RunOnBoth(dosbox::Machine machine, const std::vector<Viewe
 
     DosboxCase dosbox =
         ReadDosbox(c, runs.steps.at(i), runs.run.runnerFiles, Numbered("V", i, "SNP"));
-    Outcome emulated = RunEmulated(c, AdapterFor(machine), programs.BytesOf(programs.NameFor(c)));
+    Outcome emulated = RunEmulated(c, AdapterFor(videoCard), programs.BytesOf(programs.NameFor(c)));
     // A border the Viewer did not set is the one the screen had at the start,
     // which only DOSBox knows.
     if (!emulated.border) emulated.border = dosbox.startBorder;

@@ -72,18 +72,18 @@ struct CaseRuns {
   Outcome emulated;
 };
 
-// Runs the cases in one DOSBox start on the machine and each on the emulated
+// Runs the cases in one DOSBox start on the video card and each on the emulated
 // PC of the same kind, and adds a test failure for every disagreement, naming
 // the case.  A hitch of either side (a fault, a run out of time, a redirection
 // DOSBox did not make) fails the test too.
-std::vector<CaseRuns> RunOnBoth(dosbox::Machine machine, const std::vector<ViewerCase>& cases);
+std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<ViewerCase>& cases);
 
 // The lines each screen at a key request shows on rows 0 to 23, as
 // viewer_test::LinesOnRows reads them from a text of viewer_test::NumberedLines.
 std::vector<std::vector<int>> PagesAtKeyRequests(const Outcome& outcome);
 
-// The emulated PC that stands for a DOSBox machine.
-pcsim::Adapter AdapterFor(dosbox::Machine machine);
+// The emulated PC that stands for a DOSBox video card.
+pcsim::Adapter AdapterFor(dosbox::VideoCard videoCard);
 
 // The key presses as the bytes that function 07h hands out for them.
 std::string KeyBytes(const std::vector<pcsim::Key>& keys);

@@ -32,7 +32,7 @@ CaseRuns RunOnTheConsole(const std::string& departure, const std::string& text,
                          const std::vector<std::string>& words, std::vector<pcsim::Key> keys) {
   ViewerCase c{departure, text, words, " /s", std::move(keys), Output::Screen};
   c.dosboxDeparture = departure;
-  return RunOnBoth(dosbox::Machine::Vga, {c}).at(0);
+  return RunOnBoth(dosbox::VideoCard::Vga, {c}).at(0);
 }
 
 // When the console scrolls, a PC's BIOS blanks the new bottom row in the
@@ -91,7 +91,7 @@ TEST(DosboxDeparts, ConsoleActsOnAnsiEscapeSequences) {
 // through LAUNCH.COM.
 TEST(DosboxDeparts, ShellChangesTwoTailsThatDosPassesOnAsTyped) {
   const std::vector<uint8_t> program = viewer_test::Generate(NumberedLines(30));
-  dosbox::RunRequest request;
+  dosbox::DosboxRequest request;
   request.files["T.COM"].bytes = std::string(program.begin(), program.end());
   request.files["ESC.BIN"].bytes = "\x1B";
   dosbox::ProgramStep straightAfter;

@@ -47,11 +47,11 @@ TEST(WorkedExample, InScreenMemoryOnTheConsoleAndInAFile) {
   const std::vector<Key>& keys = WorkedExampleKeys;
   const std::string text = NumberedLines(100);
   const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::Machine::Vga, {
-                                {"screen memory", text, {}, "", keys, Output::Screen},
-                                {"/s on the console", text, {}, " /s", keys, Output::Screen},
-                                {"/s into a file", text, {}, " /s", keys, Output::File},
-                            });
+      dosbox::VideoCard::Vga, {
+                                  {"screen memory", text, {}, "", keys, Output::Screen},
+                                  {"/s on the console", text, {}, " /s", keys, Output::Screen},
+                                  {"/s into a file", text, {}, " /s", keys, Output::File},
+                              });
   for (const CaseRuns& run : runs) {
     EXPECT_EQ(run.dosbox.exitCode, 0);
     ASSERT_EQ(run.dosbox.screens.size(), WorkedExamplePages.size() + 1);
@@ -96,7 +96,7 @@ TEST(Keys, OutsideTheTableLettersEscFirstAndShortTexts) {
   const std::vector<Key> paging{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgUp, keys::Up,
                                 keys::Down, keys::Home, keys::End,  keys::Down, keys::Esc};
   const std::vector<CaseRuns> runs =
-      RunOnBoth(dosbox::Machine::Vga,
+      RunOnBoth(dosbox::VideoCard::Vga,
                 {
                     {"keys outside the table", NumberedLines(100), {}, "", outside, Output::Screen},
                     {"upper-case letters", NumberedLines(100), {}, "", letters, Output::Screen},
@@ -151,7 +151,7 @@ TEST(PauseOnly, PagesOnWithAnyKeyAndShowsThePromptWhereTheCursorStood) {
                                  keys::Enter,         Key::character('x'), keys::Esc};
   const std::string text = NumberedLines(100);
   const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::Machine::Vga,
+      dosbox::VideoCard::Vga,
       {
           {"/p into a file", text, {}, " /p", anyKeys, Output::File},
           {"/p on the console, from row 24",

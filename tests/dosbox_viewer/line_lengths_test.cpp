@@ -41,7 +41,7 @@ const std::vector<pcsim::Key> TwoPages{keys::PgDn, keys::Up, keys::End, keys::Es
 
 TEST(LineLengths, RowWidthAndBeyondInScreenMemoryOnTheConsoleAndInAFile) {
   const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::Machine::Vga,
+      dosbox::VideoCard::Vga,
       {
           {"79 and 80, screen memory", RowWidthText(), {}, "", TwoPages, Output::Screen},
           {"79 and 80, /s on the console", RowWidthText(), {}, " /s", TwoPages, Output::Screen},
@@ -100,10 +100,10 @@ TEST(LineLengths, ARecordOf255CharactersIsFollowedByTheRightLine) {
   downs.push_back(keys::End);
   downs.push_back(keys::Esc);
   const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::Machine::Vga, {
-                                {"255, screen memory", text, {"/e"}, "", downs, Output::Screen},
-                                {"255, /s into a file", text, {"/e"}, " /s", downs, Output::File},
-                            });
+      dosbox::VideoCard::Vga, {
+                                  {"255, screen memory", text, {"/e"}, "", downs, Output::Screen},
+                                  {"255, /s into a file", text, {"/e"}, " /s", downs, Output::File},
+                              });
   ASSERT_EQ(runs.size(), 2u);
   std::vector<std::vector<int>> pages;
   for (int first = 0; first <= 12; ++first) pages.push_back(viewer_test::Lines(first, first + 23));
@@ -128,7 +128,7 @@ TEST(LineLengths, ControlBytesInScreenMemoryAndOnTheConsole) {
                               Repeated('w', 78) + "\tx\r\nend\r\n"s;
   const std::string text = console + "feed\x0Ahere and \x1B[7m\r\n"s;
   const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::Machine::Vga,
+      dosbox::VideoCard::Vga,
       {
           {"control bytes, screen memory", text, {}, "", {keys::Esc}, Output::Screen},
           {"control bytes, /s on the console", console, {}, " /s", {keys::Esc}, Output::Screen},

@@ -101,7 +101,7 @@ TEST(Options, EveryTailThroughTheLauncherAndTypedAtThePrompt) {
       modes.push_back(t.mode);
     }
   }
-  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::Machine::Vga, cases);
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, cases);
   ASSERT_EQ(runs.size(), cases.size());
   for (size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
@@ -114,7 +114,7 @@ TEST(Options, EveryTailThroughTheLauncherAndTypedAtThePrompt) {
 TEST(Options, HelpTextOnTheConsoleAndARefusedStandardOutput) {
   const std::string text = NumberedLines(30);
   const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::Machine::Vga,
+      dosbox::VideoCard::Vga,
       {
           {"help on the console", text, {}, " /x", {keys::Esc}, Output::Screen, Start::Prompt},
           {"help through the launcher", text, {}, " /x", {keys::Esc}, Output::Screen},

@@ -10,6 +10,7 @@
 
 #include "common/file_layout.hpp"
 #include "generator/core/generator.hpp"
+#include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 
 namespace quillet {

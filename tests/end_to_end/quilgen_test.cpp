@@ -10,6 +10,7 @@
 #include "common/file_layout.hpp"
 #include "generator/core/viewer_template.hpp"
 #include "harness/support/expected_console.hpp"
+#include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 
 namespace quillet {
@@ -144,7 +145,7 @@ TEST_F(Quilgen, FullDisk_Report101_FileKeepsNothingMore) {
 TEST_F(Quilgen, ConsoleWriteFails_ReportOnStandardOutput) {
   WriteFile(Path("in.txt"), "x\r\n");
   ProcessOptions options;
-  options.standardError = "/dev/full";
+  options.standardErrorFile = "/dev/full";
   const ProcessResult result = Run({"in.txt"}, options);
   EXPECT_EQ(result.standardOutput, "Runtime error 101 at 0001:0001.\n");
   EXPECT_EQ(result.exitCode, 101);
