@@ -116,7 +116,7 @@ ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& s
       step.standardOutput = out->second;
     }
     if (const auto screen = files.find(name + ".SCR"); screen != files.end()) {
-      step.screen = ScreenDump::Parse(screen->second);
+      step.screen = ScreenDump::parse(screen->second);
     }
     runs.steps.push_back(std::move(step));
   }

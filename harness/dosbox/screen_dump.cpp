@@ -2,7 +2,7 @@
 
 namespace quillet::dosbox {
 
-std::optional<ScreenDump> ScreenDump::Parse(const std::string& bytes) {
+std::optional<ScreenDump> ScreenDump::parse(const std::string& bytes) {
   if (bytes.size() != Size) return std::nullopt;
   return ScreenDump(bytes);
 }

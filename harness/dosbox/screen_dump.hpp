@@ -15,11 +15,11 @@ class ScreenDump {
   static constexpr size_t Size = Columns * Rows * 2 + 3;
 
   // Nothing when the bytes are not a dump.
-  static std::optional<ScreenDump> Parse(const std::string& bytes);
+  static std::optional<ScreenDump> parse(const std::string& bytes);
 
-  char character(int row, int column) const { return bytes_[Cell(row, column)]; }
+  char character(int row, int column) const { return bytes_[cell(row, column)]; }
   uint8_t attribute(int row, int column) const {
-    return static_cast<uint8_t>(bytes_[Cell(row, column) + 1]);
+    return static_cast<uint8_t>(bytes_[cell(row, column) + 1]);
   }
   // The characters of a row without its trailing blanks.
   std::string rowText(int row) const;
@@ -32,7 +32,7 @@ class ScreenDump {
 
  private:
   explicit ScreenDump(std::string bytes) : bytes_(std::move(bytes)) {}
-  static size_t Cell(int row, int column) {
+  static size_t cell(int row, int column) {
     return static_cast<size_t>(row * Columns + column) * 2;
   }
 

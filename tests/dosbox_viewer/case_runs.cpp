@@ -65,7 +65,7 @@ pcsim::Page BlankPage() {
 // "T10.COM", "T11.COM" ...
 class Programs {
  public:
-  const std::string& NameFor(const ViewerCase& c) {
+  const std::string& nameFor(const ViewerCase& c) {
     std::string key = c.text + '\0';
     for (const std::string& word : c.words) key += word + '\0';
     auto found = names_.find(key);
@@ -76,7 +76,7 @@ class Programs {
     }
     return found->second;
   }
-  const std::vector<uint8_t>& BytesOf(const std::string& name) const { return bytes_.at(name); }
+  const std::vector<uint8_t>& bytesOf(const std::string& name) const { return bytes_.at(name); }
   const std::map<std::string, std::vector<uint8_t>>& all() const { return bytes_; }
 
  private:
@@ -339,7 +339,7 @@ std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<V
     if (c.keys.empty() || c.keys.back() != pcsim::keys::Esc) {
       throw std::invalid_argument(c.name + ": the keys do not end with Esc");
     }
-    const std::string program = programs.NameFor(c);
+    const std::string program = programs.nameFor(c);
     const std::string keyFile = Numbered("K", i, "BIN");
     request.runnerFiles[keyFile] = KeyBytes(c.keys);
     dosbox::ProgramStep step;
@@ -383,7 +383,7 @@ std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<V
 
     DosboxCase dosbox =
         ReadDosbox(c, runs.steps.at(i), runs.run.runnerFiles, Numbered("V", i, "SNP"));
-    Outcome emulated = RunEmulated(c, AdapterFor(videoCard), programs.BytesOf(programs.NameFor(c)));
+    Outcome emulated = RunEmulated(c, AdapterFor(videoCard), programs.bytesOf(programs.nameFor(c)));
     // A border the Viewer did not set is the one the screen had at the start,
     // which only DOSBox knows.
     if (!emulated.border) emulated.border = dosbox.startBorder;

@@ -14,11 +14,11 @@ using viewer_test::Lines;
 using viewer_test::NumberedLines;
 namespace keys = pcsim::keys;
 
-// The worked example: a text of 100 lines and thirteen keys, then Esc.
-const std::vector<Key> WorkedExampleKeys{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn,
-                                         keys::PgUp, keys::PgUp, keys::Up,   keys::Down, keys::Home,
-                                         keys::End,  keys::Down, keys::Down, keys::Esc};
-const std::vector<std::vector<int>> WorkedExamplePages{
+// A tour of every paging key on a text of 100 lines: thirteen keys, then Esc.
+const std::vector<Key> PagingTourKeys{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn,
+                                      keys::PgUp, keys::PgUp, keys::Up,   keys::Down, keys::Home,
+                                      keys::End,  keys::Down, keys::Down, keys::Esc};
+const std::vector<std::vector<int>> PagingTourPages{
     Lines(0, 23),  Lines(24, 47), Lines(48, 71), Lines(72, 95), Lines(96, 99),
     Lines(76, 99), Lines(52, 75), Lines(28, 51), Lines(27, 50), Lines(28, 51),
     Lines(0, 23),  Lines(76, 99), Lines(77, 99), Lines(77, 99)};
@@ -43,8 +43,8 @@ void ExpectBlankScreen(const Screen& screen, uint8_t attribute) {
   }
 }
 
-TEST(WorkedExample, InScreenMemoryOnTheConsoleAndInAFile) {
-  const std::vector<Key>& keys = WorkedExampleKeys;
+TEST(PagingTour, InScreenMemoryOnTheConsoleAndInAFile) {
+  const std::vector<Key>& keys = PagingTourKeys;
   const std::string text = NumberedLines(100);
   const std::vector<CaseRuns> runs = RunOnBoth(
       dosbox::VideoCard::Vga, {
@@ -54,22 +54,22 @@ TEST(WorkedExample, InScreenMemoryOnTheConsoleAndInAFile) {
                               });
   for (const CaseRuns& run : runs) {
     EXPECT_EQ(run.dosbox.exitCode, 0);
-    ASSERT_EQ(run.dosbox.screens.size(), WorkedExamplePages.size() + 1);
+    ASSERT_EQ(run.dosbox.screens.size(), PagingTourPages.size() + 1);
     ExpectBlankScreen(run.dosbox.screens.back(), 0x1F);
     EXPECT_EQ(run.dosbox.screens.back().shape, (pcsim::CursorShape{6, 7}));
   }
 
   const Outcome& screenMemory = runs[0].dosbox;
-  EXPECT_EQ(PagesAtKeyRequests(screenMemory), WorkedExamplePages);
+  EXPECT_EQ(PagesAtKeyRequests(screenMemory), PagingTourPages);
   EXPECT_EQ(screenMemory.screens[0].page.rowText(24), StatusLine + " ");
   EXPECT_EQ(screenMemory.screens[0].page.cell(0, 0), (pcsim::Cell{'L', 0x1F}));
   EXPECT_EQ(screenMemory.screens[0].shape, (pcsim::CursorShape{0x20, 0x00}));
   EXPECT_EQ(screenMemory.border, 1);
 
-  EXPECT_EQ(PagesAtKeyRequests(runs[1].dosbox), WorkedExamplePages);
+  EXPECT_EQ(PagesAtKeyRequests(runs[1].dosbox), PagingTourPages);
   EXPECT_EQ(runs[1].dosbox.screens[0].page.rowText(24), StatusLine + " ");
 
-  EXPECT_EQ(runs[2].dosbox.standardOutput, StatusLine + PagesText(WorkedExamplePages));
+  EXPECT_EQ(runs[2].dosbox.standardOutput, StatusLine + PagesText(PagingTourPages));
 }
 
 // Keys outside the table, the letters that share the codes of the paging keys,

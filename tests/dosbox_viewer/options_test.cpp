@@ -1,4 +1,4 @@
-// The one option in DOSBox: every tail of the table and its edge cases, typed
+// The one option in DOSBox: every command tail in Tails and its edge cases, typed
 // at the prompt where DOSBox's shell hands the tail on unchanged and through
 // LAUNCH.COM always; the help text; a standard output DOS refuses.
 #include <gtest/gtest.h>

@@ -27,16 +27,16 @@ using testing::Banner;
 
 class Quilgen : public ::testing::Test {
  protected:
-  ProcessResult Run(const std::vector<std::string>& words, ProcessOptions options = {}) {
+  ProcessResult run(const std::vector<std::string>& words, ProcessOptions options = {}) {
     std::vector<std::string> argv{QUILGEN_PATH};
     argv.insert(argv.end(), words.begin(), words.end());
     if (options.directory.empty()) options.directory = dir_.path();
     return RunProcess(argv, options);
   }
-  std::string Path(const std::string& name) const { return dir_ / name; }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+  std::string path(const std::string& name) const { return dir_ / name; }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
-  static std::string Expected(const std::vector<std::string>& lines, uint8_t colorByte = 0x1F) {
+  static std::string expected(const std::vector<std::string>& lines, uint8_t colorByte = 0x1F) {
     std::string file(reinterpret_cast<const char*>(ViewerTemplate), TemplateLastIndex + 1);
     file[layout::LineCountOffset] = static_cast<char>(lines.size());
     file[layout::LineCountOffset + 1] = static_cast<char>(lines.size() >> 8);
@@ -49,27 +49,27 @@ class Quilgen : public ::testing::Test {
 };
 
 TEST_F(Quilgen, Converts_FileInCurrentDirectory_MessagesOnStandardError) {
-  std::filesystem::create_directory(Path("docs"));
-  WriteFile(Path("docs/readme.txt"), "Hello\r\n\tworld\r\n");
-  const ProcessResult result = Run({"docs/readme.txt", "/e", "$4E"});
+  std::filesystem::create_directory(path("docs"));
+  WriteFile(path("docs/readme.txt"), "Hello\r\n\tworld\r\n");
+  const ProcessResult result = run({"docs/readme.txt", "/e", "$4E"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, "");
   // The last message has no line end of its own; the host ends the line.
   EXPECT_EQ(result.standardError, Banner + "\nWorking.   Finished.\n");
-  EXPECT_EQ(ReadFile(Path("README.com")), Expected({"Hello", "       world"}, 0x4E));
+  EXPECT_EQ(ReadFile(path("README.com")), expected({"Hello", "       world"}, 0x4E));
 }
 
 TEST_F(Quilgen, NameWithBlanks_IsOneWord) {
-  WriteFile(Path("my notes.txt"), "x\r\n");
-  EXPECT_EQ(Run({"my notes.txt"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(Path("MY NOTES.com")), Expected({"x"}));
+  WriteFile(path("my notes.txt"), "x\r\n");
+  EXPECT_EQ(run({"my notes.txt"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(path("MY NOTES.com")), expected({"x"}));
 }
 
 TEST_F(Quilgen, ExistingOutput_IsEmptiedAndRewritten) {
-  WriteFile(Path("a.txt"), "short\r\n");
-  WriteFile(Path("A.com"), std::string(100000, 'z'));
-  EXPECT_EQ(Run({"a.txt"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(Path("A.com")), Expected({"short"}));
+  WriteFile(path("a.txt"), "short\r\n");
+  WriteFile(path("A.com"), std::string(100000, 'z'));
+  EXPECT_EQ(run({"a.txt"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(path("A.com")), expected({"short"}));
 }
 
 struct ExitCase {
@@ -81,13 +81,13 @@ struct ExitCase {
 class QuilgenExits : public Quilgen, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(QuilgenExits, ExitCodeAndConsole) {
-  std::filesystem::create_directory(Path("folder"));
-  WriteFile(Path("in.txt"), "x\r\n");
-  const ProcessResult result = Run(GetParam().words);
+  std::filesystem::create_directory(path("folder"));
+  WriteFile(path("in.txt"), "x\r\n");
+  const ProcessResult result = run(GetParam().words);
   EXPECT_EQ(result.exitCode, GetParam().exitCode);
   EXPECT_EQ(result.standardError, Banner + GetParam().console);
   EXPECT_EQ(result.standardOutput, "");
-  EXPECT_FALSE(Exists("IN.com"));
+  EXPECT_FALSE(exists("IN.com"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,37 +104,37 @@ INSTANTIATE_TEST_SUITE_P(
                                "A word of the command line is longer than 255 characters.\n"}));
 
 TEST_F(Quilgen, FifoInput_IsNotAFile_NoWait) {
-  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
-  const ProcessResult result = Run({"pipe"});
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+  const ProcessResult result = run({"pipe"});
   EXPECT_EQ(result.exitCode, 2);
 }
 
 TEST_F(Quilgen, ReadOnlyOutput_Report005OnStandardOutput_Exit5) {
-  WriteFile(Path("in.txt"), "x\r\n");
-  WriteFile(Path("IN.com"), "keep");
-  chmod(Path("IN.com").c_str(), 0444);
+  WriteFile(path("in.txt"), "x\r\n");
+  WriteFile(path("IN.com"), "keep");
+  chmod(path("IN.com").c_str(), 0444);
   chmod(dir_.path().c_str(), 0777);
   ProcessOptions options;
   options.asUnprivilegedUser = true;  // root writes read-only files
-  const ProcessResult result = Run({"in.txt"}, options);
+  const ProcessResult result = run({"in.txt"}, options);
   EXPECT_EQ(result.standardOutput, "Runtime error 005 at 0002:0003.\n");
   EXPECT_EQ(result.exitCode, 5);
   EXPECT_EQ(result.standardError, Banner);
-  EXPECT_EQ(ReadFile(Path("IN.com")), "keep");
+  EXPECT_EQ(ReadFile(path("IN.com")), "keep");
 }
 
 TEST_F(Quilgen, DirectoryNamedLikeTheOutput_Report005) {
-  WriteFile(Path("in.txt"), "x\r\n");
-  std::filesystem::create_directory(Path("IN.com"));
-  const ProcessResult result = Run({"in.txt"});
+  WriteFile(path("in.txt"), "x\r\n");
+  std::filesystem::create_directory(path("IN.com"));
+  const ProcessResult result = run({"in.txt"});
   EXPECT_EQ(result.standardOutput, "Runtime error 005 at 0002:0003.\n");
   EXPECT_EQ(result.exitCode, 5);
 }
 
 TEST_F(Quilgen, FullDisk_Report101_FileKeepsNothingMore) {
-  WriteFile(Path("in.txt"), "x\r\n");
-  std::filesystem::create_symlink("/dev/full", Path("IN.com"));
-  const ProcessResult result = Run({"in.txt"});
+  WriteFile(path("in.txt"), "x\r\n");
+  std::filesystem::create_symlink("/dev/full", path("IN.com"));
+  const ProcessResult result = run({"in.txt"});
   EXPECT_EQ(result.exitCode, 101);
   // Writes are buffered below the core, so the failure shows at the close that
   // flushes them, before the file is reopened.
@@ -143,43 +143,43 @@ TEST_F(Quilgen, FullDisk_Report101_FileKeepsNothingMore) {
 }
 
 TEST_F(Quilgen, ConsoleWriteFails_ReportOnStandardOutput) {
-  WriteFile(Path("in.txt"), "x\r\n");
+  WriteFile(path("in.txt"), "x\r\n");
   ProcessOptions options;
   options.standardErrorFile = "/dev/full";
-  const ProcessResult result = Run({"in.txt"}, options);
+  const ProcessResult result = run({"in.txt"}, options);
   EXPECT_EQ(result.standardOutput, "Runtime error 101 at 0001:0001.\n");
   EXPECT_EQ(result.exitCode, 101);
-  EXPECT_FALSE(Exists("IN.com"));
+  EXPECT_FALSE(exists("IN.com"));
 }
 
 TEST_F(Quilgen, InputIsItsOwnOutput_Refused_InputUntouched) {
   const std::string text = "a text that must survive\r\n";
-  WriteFile(Path("SELF.com"), text);
-  std::filesystem::create_directory(Path("sub"));
-  WriteFile(Path("sub/linked.txt"), text);
-  std::filesystem::create_hard_link(Path("sub/linked.txt"), Path("LINKED.com"));
+  WriteFile(path("SELF.com"), text);
+  std::filesystem::create_directory(path("sub"));
+  WriteFile(path("sub/linked.txt"), text);
+  std::filesystem::create_hard_link(path("sub/linked.txt"), path("LINKED.com"));
   for (const auto& [input, output] : std::vector<std::pair<std::string, std::string>>{
            {"SELF.com", "SELF.com"}, {"sub/linked.txt", "LINKED.com"}}) {
-    const ProcessResult result = Run({input});
+    const ProcessResult result = run({input});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardError,
               Banner + "Not written: " + output + " is the input file itself.\n");
-    EXPECT_EQ(ReadFile(Path(output)), text);
+    EXPECT_EQ(ReadFile(path(output)), text);
   }
 }
 
 TEST_F(Quilgen, TextTooLarge_Refused_NoFileTouched) {
   std::string text;
   for (int i = 0; i < 800; ++i) text += std::string(80, 'L') + "\r\n";
-  WriteFile(Path("big.txt"), text);
-  WriteFile(Path("BIG.com"), "old");
-  const ProcessResult result = Run({"big.txt"});
+  WriteFile(path("big.txt"), text);
+  WriteFile(path("BIG.com"), "old");
+  const ProcessResult result = run({"big.txt"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardError,
             Banner +
                 "Text too large: the generated file would be 66150 bytes; the limit is "
                 "64768.\n");
-  EXPECT_EQ(ReadFile(Path("BIG.com")), "old");
+  EXPECT_EQ(ReadFile(path("BIG.com")), "old");
 }
 
 }  // namespace

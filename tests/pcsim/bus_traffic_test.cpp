@@ -34,7 +34,7 @@ TEST(BusTraffic, KnownSequenceDoesItsWork) {
 TEST(BusTraffic, RepeatedStringInstructionCountsOnce) {
   // mov cx,512; mov di,0FE00h; rep stosb: the whole stack room
   TinyProgram program;
-  program.mov(R16::CX, 512).mov(R16::DI, 0xFE00).bytes({0xF3, 0xAA}).waitForKey();
+  program.mov(R16::Cx, 512).mov(R16::Di, 0xFE00).bytes({0xF3, 0xAA}).waitForKey();
   RunReport result = RunProgram(program);
   ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   EXPECT_EQ(result.totals.instructions, 5u);
@@ -45,7 +45,7 @@ TEST(BusTraffic, RepeatedStringInstructionCountsOnce) {
 TEST(BusTraffic, StringDestinationWrapsInsideTheSegment) {
   // One byte more: DI runs from FFFFh to 0000h, the program segment prefix.
   TinyProgram program;
-  program.mov(R16::CX, 513).mov(R16::DI, 0xFE00).bytes({0xF3, 0xAA}).waitForKey();
+  program.mov(R16::Cx, 513).mov(R16::Di, 0xFE00).bytes({0xF3, 0xAA}).waitForKey();
   RunReport result = RunProgram(program);
   EXPECT_EQ(result.fault, Fault::ForbiddenWrite);
   EXPECT_EQ(result.faultDetail,

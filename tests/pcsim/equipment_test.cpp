@@ -26,7 +26,7 @@ TEST_P(MachineProfile, ReportsItsDisplay) {
   const MachineCase& c = GetParam();
   TinyProgram program;
   program.interrupt(0x11).bytes({0x89, 0xC2});
-  program.mov(R16::AX, 0x0040).bytes({0x8E, 0xC0, 0x26, 0x8A, 0x1E, 0x49, 0x00});
+  program.mov(R16::Ax, 0x0040).bytes({0x8E, 0xC0, 0x26, 0x8A, 0x1E, 0x49, 0x00});
   program.waitForKey();
   MachineSettings settings;
   settings.adapter = c.adapter;

@@ -53,26 +53,26 @@ TinyProgram With(R16 r1, uint16_t v1, R16 r2, uint16_t v2, uint8_t vector) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedInterrupt,
     ::testing::Values(
-        InterruptCase{"keyboard BIOS", With(R16::AX, 0, R16::BX, 0, 0x16),
+        InterruptCase{"keyboard BIOS", With(R16::Ax, 0, R16::Bx, 0, 0x16),
                       Fault::UnsupportedInterrupt, "INT 16h"},
-        InterruptCase{"DOS terminate by INT 20h", With(R16::AX, 0, R16::BX, 0, 0x20),
+        InterruptCase{"DOS terminate by INT 20h", With(R16::Ax, 0, R16::Bx, 0, 0x20),
                       Fault::UnsupportedInterrupt, "INT 20h"},
         InterruptCase{"INT 0 by instruction is an interrupt, not a divide error",
-                      With(R16::AX, 0, R16::BX, 0, 0x00), Fault::UnsupportedInterrupt, "INT 00h"},
-        InterruptCase{"DOS print string", With(R16::AX, 0x0900, R16::DX, 0x100, 0x21),
+                      With(R16::Ax, 0, R16::Bx, 0, 0x00), Fault::UnsupportedInterrupt, "INT 00h"},
+        InterruptCase{"DOS print string", With(R16::Ax, 0x0900, R16::Dx, 0x100, 0x21),
                       Fault::UnsupportedFunction, "INT 21h function 09h"},
-        InterruptCase{"DOS character input with echo", With(R16::AX, 0x0100, R16::BX, 0, 0x21),
+        InterruptCase{"DOS character input with echo", With(R16::Ax, 0x0100, R16::Bx, 0, 0x21),
                       Fault::UnsupportedFunction, "INT 21h function 01h"},
-        InterruptCase{"BIOS teletype", With(R16::AX, 0x0E41, R16::BX, 0, 0x10),
+        InterruptCase{"BIOS teletype", With(R16::Ax, 0x0E41, R16::Bx, 0, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 0Eh"},
-        InterruptCase{"set video mode", With(R16::AX, 0x0003, R16::BX, 0, 0x10),
+        InterruptCase{"set video mode", With(R16::Ax, 0x0003, R16::Bx, 0, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 00h"},
-        InterruptCase{"cursor position on page 1", With(R16::AX, 0x0200, R16::BX, 0x0100, 0x10),
+        InterruptCase{"cursor position on page 1", With(R16::Ax, 0x0200, R16::Bx, 0x0100, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 02h with BH 01h"},
-        InterruptCase{"CGA palette", With(R16::AX, 0x0B00, R16::BX, 0x0101, 0x10),
+        InterruptCase{"CGA palette", With(R16::Ax, 0x0B00, R16::Bx, 0x0101, 0x10),
                       Fault::UnsupportedFunction, "INT 10h function 0Bh with BH 01h"},
         InterruptCase{"EGA subfunction other than 10h",
-                      With(R16::AX, 0x1200, R16::BX, 0x0020, 0x10), Fault::UnsupportedFunction,
+                      With(R16::Ax, 0x1200, R16::Bx, 0x0020, 0x10), Fault::UnsupportedFunction,
                       "INT 10h function 12h with BL 20h"}));
 
 TEST(Faults, DivideErrorIsACpuException) {
@@ -108,7 +108,7 @@ class WriteWindow : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(WriteWindow, DecidesWhetherTheWriteHappens) {
   const WriteCase& c = GetParam();
   TinyProgram program;
-  program.mov(R16::AX, c.segment).bytes({0x8E, 0xC0}).mov(R16::DI, c.offset);
+  program.mov(R16::Ax, c.segment).bytes({0x8E, 0xC0}).mov(R16::Di, c.offset);
   const uint16_t writeAt = program.here();
   program.bytes({0x26, 0xC6, 0x05, 0x41}).waitForKey();
   MachineSettings settings;
@@ -154,11 +154,11 @@ TEST(Faults, PortsOtherThanStatusAndModeControlAreRefused) {
   ExpectFault(write, Fault::ForbiddenPortWrite, 0x100);
 
   // mov dx,3D8h; in al,dx: the mode-control register cannot be read back.
-  RunReport modeRead = RunProgram(TinyProgram().mov(R16::DX, 0x3D8).bytes({0xEC}).exit());
+  RunReport modeRead = RunProgram(TinyProgram().mov(R16::Dx, 0x3D8).bytes({0xEC}).exit());
   ExpectFault(modeRead, Fault::ForbiddenPortRead, 0x103);
 
   // mov dx,3DAh; out dx,al: the status register takes no writes.
-  RunReport statusWrite = RunProgram(TinyProgram().mov(R16::DX, 0x3DA).bytes({0xEE}).exit());
+  RunReport statusWrite = RunProgram(TinyProgram().mov(R16::Dx, 0x3DA).bytes({0xEE}).exit());
   ExpectFault(statusWrite, Fault::ForbiddenPortWrite, 0x103);
   EXPECT_TRUE(statusWrite.portWrites.empty());
 }
@@ -174,7 +174,7 @@ TEST(Faults, BudgetStopsAfterExactlyThatManyInstructions) {
 }
 
 TEST(Faults, JumpToItselfIsAnEndlessLoop) {
-  RunReport result = RunProgram(TinyProgram().mov(R16::AX, 1).bytes({0xEB, 0xFE}));
+  RunReport result = RunProgram(TinyProgram().mov(R16::Ax, 1).bytes({0xEB, 0xFE}));
   ExpectFault(result, Fault::EndlessLoop, 0x103);
 }
 

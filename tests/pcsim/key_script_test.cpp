@@ -79,7 +79,7 @@ TEST(KeyScript, SameWorkPerKeyCostsTheSameBetweenSnapshots) {
 
 TEST(KeyScript, KeyReadChangesOnlyAl) {
   TinyProgram program;
-  program.mov(R16::AX, 0x07FF).mov(R16::BX, 0x1234).interrupt(0x21).keepAxAndFlags().waitForKey();
+  program.mov(R16::Ax, 0x07FF).mov(R16::Bx, 0x1234).interrupt(0x21).keepAxAndFlags().waitForKey();
   RunReport result = RunProgram(program, Typing({Key::character('z')}));
   EXPECT_EQ(result.registers.si, 0x077A);
   EXPECT_EQ(result.registers.bx, 0x1234);

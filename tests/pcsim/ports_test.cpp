@@ -14,7 +14,7 @@ constexpr uint16_t Stored = layout::LoadAddress + layout::DataBlockOffset;
 // Eight reads of 3DAh, each stored in the data block.
 TinyProgram EightStatusReads() {
   TinyProgram program;
-  program.mov(R16::DX, 0x3DA);
+  program.mov(R16::Dx, 0x3DA);
   for (uint16_t i = 0; i < 8; ++i) {
     const uint16_t at = Stored + i;
     program.bytes({0xEC, 0xA2, static_cast<uint8_t>(at & 0xFF), static_cast<uint8_t>(at >> 8)});
@@ -74,7 +74,7 @@ TEST_P(ModeControl, WritesAreRecordedInOrderOnEveryMachine) {
   MachineSettings settings;
   settings.adapter = GetParam();
   TinyProgram program;
-  program.mov(R16::DX, 0x3D8).mov(R8::AL, 0x09).bytes({0xEE}).mov(R8::AL, 0x29).bytes({0xEE});
+  program.mov(R16::Dx, 0x3D8).mov(R8::Al, 0x09).bytes({0xEE}).mov(R8::Al, 0x29).bytes({0xEE});
   RunReport result = RunProgram(program.waitForKey(), settings);
   EXPECT_EQ(result.portWrites, (std::vector<PortWrite>{{0x3D8, 0x09}, {0x3D8, 0x29}}));
 }

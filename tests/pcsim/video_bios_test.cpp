@@ -30,7 +30,7 @@ Cell Blank(uint8_t attribute) {
 
 TinyProgram Call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
   TinyProgram program;
-  program.mov(R16::AX, ax).mov(R16::BX, bx).mov(R16::CX, cx).mov(R16::DX, dx).interrupt(0x10);
+  program.mov(R16::Ax, ax).mov(R16::Bx, bx).mov(R16::Cx, cx).mov(R16::Dx, dx).interrupt(0x10);
   program.waitForKey();
   return program;
 }
@@ -138,8 +138,8 @@ TEST(VideoBios, ScrollStaysOnDisplayPageZero) {
 TinyProgram CallAndReadBiosWord(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx,
                                 uint8_t biosOffset) {
   TinyProgram program;
-  program.mov(R16::AX, ax).mov(R16::BX, bx).mov(R16::CX, cx).mov(R16::DX, dx).interrupt(0x10);
-  program.mov(R16::AX, 0x0040).bytes({0x8E, 0xC0});     // mov es,ax
+  program.mov(R16::Ax, ax).mov(R16::Bx, bx).mov(R16::Cx, cx).mov(R16::Dx, dx).interrupt(0x10);
+  program.mov(R16::Ax, 0x0040).bytes({0x8E, 0xC0});     // mov es,ax
   program.bytes({0x26, 0x8B, 0x36, biosOffset, 0x00});  // mov si,[es:offset]
   program.waitForKey();
   return program;

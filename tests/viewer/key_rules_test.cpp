@@ -38,8 +38,8 @@ const std::vector<int> NoLines = Lines(0, -1);
 INSTANTIATE_TEST_SUITE_P(
     Texts, KeyRules,
     ::testing::Values(
-        // The worked example: 100 lines, thirteen keys after the first page.
-        KeyCase{"WorkedExample",
+        // A tour of every paging key: 100 lines, thirteen keys after the first page.
+        KeyCase{"PagingTour",
                 100,
                 {keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn, keys::PgUp, keys::PgUp,
                  keys::Up, keys::Down, keys::Home, keys::End, keys::Down, keys::Down},

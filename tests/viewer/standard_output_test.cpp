@@ -18,7 +18,7 @@ const std::string Prompt = "           Press Any Key to Continue                
 struct Text {
   std::vector<std::string> lines;
 
-  static Text Build(bool expandTabs) {
+  static Text build(bool expandTabs) {
     Text text;
     std::vector<size_t> lengths{1, 78, 79, 80};
     if (expandTabs) lengths.insert(lengths.end(), {81, 159, 160, 255});
@@ -28,12 +28,12 @@ struct Text {
       text.lines.push_back("Line " + std::to_string(text.lines.size()));
     return text;
   }
-  std::string File() const {
+  std::string file() const {
     std::string file;
     for (const std::string& line : lines) file += line + "\r\n";
     return file;
   }
-  std::string Output(size_t first, size_t last) const {
+  std::string output(size_t first, size_t last) const {
     std::string out;
     for (size_t line = first; line <= last; ++line)
       out += lines[line] + (lines[line].size() < 80 ? "\r\n" : "");
@@ -45,11 +45,11 @@ TEST(StandardOutput, CarriesTheLegendAndThePagesWithLineEndsByLength) {
   for (const bool expandTabs : {false, true}) {
     for (const char* tail : {" /s", " /p"}) {
       SCOPED_TRACE(std::string(tail) + (expandTabs ? " with tabs expanded" : ""));
-      const Text text = Text::Build(expandTabs);
+      const Text text = Text::build(expandTabs);
       pcsim::MachineSettings settings = With({keys::PgDn, keys::Up, keys::Esc}, tail);
       settings.standardOutput = pcsim::StandardOutput::Captured;
       const pcsim::RunReport result =
-          RunViewer(Generate(text.File(), expandTabs ? std::vector<std::string>{"/e"}
+          RunViewer(Generate(text.file(), expandTabs ? std::vector<std::string>{"/e"}
                                                      : std::vector<std::string>{}),
                     settings);
       ASSERT_EQ(result.stop, pcsim::Stop::Exited);
@@ -57,8 +57,8 @@ TEST(StandardOutput, CarriesTheLegendAndThePagesWithLineEndsByLength) {
       // Pause-only mode pages on with every key: Up acts as PgDn there.
       const std::string expected =
           std::string(tail) == " /s"
-              ? Legend + text.Output(0, 23) + text.Output(24, 29) + text.Output(5, 28)
-              : Prompt + text.Output(0, 23) + text.Output(24, 29) + text.Output(6, 29);
+              ? Legend + text.output(0, 23) + text.output(24, 29) + text.output(5, 28)
+              : Prompt + text.output(0, 23) + text.output(24, 29) + text.output(6, 29);
       EXPECT_EQ(result.standardOutput, expected);
     }
   }

@@ -11,8 +11,8 @@
 
 namespace quillet::pcsim::testing {
 
-enum class R16 : uint8_t { AX, CX, DX, BX, SP, BP, SI, DI };
-enum class R8 : uint8_t { AL, CL, DL, BL, AH, CH, DH, BH };
+enum class R16 : uint8_t { Ax, Cx, Dx, Bx, Sp, Bp, Si, Di };
+enum class R8 : uint8_t { Al, Cl, Dl, Bl, Ah, Ch, Dh, Bh };
 
 class TinyProgram {
  public:
@@ -35,7 +35,7 @@ class TinyProgram {
     bytes({0xE9, static_cast<uint8_t>(size & 0xFF), static_cast<uint8_t>(size >> 8)});
     const uint16_t address = here();
     image_.insert(image_.end(), text.begin(), text.end());
-    mov(R8::AH, 0x40).mov(R16::BX, handle).mov(R16::CX, size).mov(R16::DX, address);
+    mov(R8::Ah, 0x40).mov(R16::Bx, handle).mov(R16::Cx, size).mov(R16::Dx, address);
     return interrupt(0x21);
   }
 
@@ -44,9 +44,9 @@ class TinyProgram {
 
   // Asks DOS for a key: with no key left the run ends there and every register
   // but AH shows what the program left in it.
-  TinyProgram& waitForKey() { return mov(R8::AH, 0x07).interrupt(0x21); }
+  TinyProgram& waitForKey() { return mov(R8::Ah, 0x07).interrupt(0x21); }
 
-  TinyProgram& exit(uint8_t code = 0) { return mov(R16::AX, 0x4C00 | code).interrupt(0x21); }
+  TinyProgram& exit(uint8_t code = 0) { return mov(R16::Ax, 0x4C00 | code).interrupt(0x21); }
 
   // The load address of the next byte.
   uint16_t here() const { return static_cast<uint16_t>(ProgramOffset + image_.size()); }
