@@ -22,11 +22,6 @@ bool ShowUsage(Session& session) {
   return session.stop(exit_code::Success);
 }
 
-bool Refuse(Session& session, TextView message, Place place) {
-  if (!session.consoleWriteLine(message, place)) return false;
-  return session.stop(exit_code::Refused);
-}
-
 // Words 2 and 3 are a switch and a number, in either order.
 bool ReadSwitchAndNumber(Session& session, TextView second, TextView third, Settings& settings) {
   const ParsedNumber thirdNumber = ParseNumber(third);
@@ -44,7 +39,7 @@ bool ReadSwitchAndNumber(Session& session, TextView second, TextView third, Sett
   TextBuffer<MaxTextLength + 19> line;
   line.append(messages::ParameterUnknown);
   line.append(third);
-  return Refuse(session, line.view(), Place::ParameterUnknown);
+  return session.refuse(line.view(), Place::ParameterUnknown);
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ bool ReadArguments(Session& session, Words words, Settings& settings) {
   settings.colorByte = layout::StoredColorByte;
   for (uint16_t i = 0; i < words.count; ++i) {
     if (words.items[i].length > MaxTextLength) {
-      return Refuse(session, messages::WordTooLong, Place::WordTooLong);
+      return session.refuse(messages::WordTooLong, Place::WordTooLong);
     }
   }
 
@@ -78,7 +73,7 @@ bool ReadArguments(Session& session, Words words, Settings& settings) {
       }
       const ParsedNumber number = ParseNumber(words.items[1]);
       if (!number.ok) {
-        return Refuse(session, messages::UnknownParameter, Place::UnknownParameter);
+        return session.refuse(messages::UnknownParameter, Place::UnknownParameter);
       }
       settings.colorByte = LowByte(number);
       return true;
@@ -87,7 +82,7 @@ bool ReadArguments(Session& session, Words words, Settings& settings) {
       settings.inputName = words.items[0];
       return ReadSwitchAndNumber(session, words.items[1], words.items[2], settings);
     default:
-      return Refuse(session, messages::TooManyParameters, Place::TooManyParameters);
+      return session.refuse(messages::TooManyParameters, Place::TooManyParameters);
   }
 }
 

@@ -20,58 +20,70 @@ bool WriteByte(Session& session, FileHandle file, uint8_t byte, Place place) {
   return session.check(error, place);
 }
 
-bool Refuse(Session& session, TextView line, Place place) {
-  if (!session.consoleWriteLine(line, place)) return false;
-  return session.stop(exit_code::Refused);
+// A pass over the text.  The size pass only measures; the record pass writes a
+// record for each line as well.  Both add up the generated file's size, so the
+// record pass, too, stops a text that has grown past the limit since it was
+// measured.
+struct TextPass {
+  FileHandle output;  // where the records go in the record pass
+  bool writing;
+  Place failedBeforeLine;
+  Place failedInLine;
+};
+
+bool RefuseTooLarge(Session& session, uint32_t size) {
+  char digits[10];
+  TextBuffer<MaxTextLength> message;
+  message.append(messages::TooLargeStart);
+  message.append(TextView(digits, FormatDecimal(size, digits)));
+  message.append(messages::TooLargeMiddle);
+  message.append(TextView(digits, FormatDecimal(layout::MaxGeneratedFileSize, digits)));
+  message.append(messages::TooLargeEnd);
+  return session.refuse(message.view(), Place::TooLarge);
 }
 
-// A first pass over the input adds up the records, so that a text too large for
-// the Viewer's segment is refused before any file is created or emptied.
-bool CheckTextFits(Session& session, InputReader& reader, bool expandTabs) {
-  uint32_t size = layout::TemplateSize;
+// True when the pass got to the end of the text; size is then the generated file's
+// size, and lineCounter the lines written.
+bool ReadText(Session& session, InputReader& reader, bool expandTabs, const TextPass& pass,
+              uint32_t& size, uint16_t& lineCounter) {
+  size = layout::TemplateSize;
   Line line;
   for (;;) {
-    const bool atEnd = reader.atEndOfText();
-    if (!session.check(reader.takeError(), Place::AtEndOfTextInSizePass)) return false;
-    if (atEnd) break;
-    reader.readLine(line);
-    if (!session.check(reader.takeError(), Place::ReadLineInSizePass)) return false;
+    const ReadResult result = reader.readLine(line);
+    if (result.status == ReadStatus::End) return true;
+    if (result.status != ReadStatus::Line) {
+      const bool before = result.status == ReadStatus::FailedBeforeLine;
+      return session.stopWithRunError(result.error,
+                                      before ? pass.failedBeforeLine : pass.failedInLine);
+    }
     PrepareLine(line, expandTabs);
     const uint32_t record = RecordSize(line);
     size = size > UINT32_MAX - record ? UINT32_MAX : size + record;
-  }
-  if (size > layout::MaxGeneratedFileSize) {
-    char digits[10];
-    TextBuffer<MaxTextLength> message;
-    message.append(messages::TooLargeStart);
-    message.append(TextView(digits, FormatDecimal(size, digits)));
-    message.append(messages::TooLargeMiddle);
-    message.append(TextView(digits, FormatDecimal(layout::MaxGeneratedFileSize, digits)));
-    message.append(messages::TooLargeEnd);
-    return Refuse(session, message.view(), Place::TooLarge);
-  }
-  return session.check(reader.rewind(), Place::RewindInput);
-}
-
-bool WriteRecords(Session& session, InputReader& reader, FileHandle output, bool expandTabs,
-                  uint16_t& lineCounter) {
-  Line line;
-  for (;;) {
-    const bool atEnd = reader.atEndOfText();
-    if (!session.check(reader.takeError(), Place::AtEndOfTextInLineLoop)) return false;
-    if (atEnd) return true;
-    reader.readLine(line);
-    if (!session.check(reader.takeError(), Place::ReadLineInLineLoop)) return false;
-    PrepareLine(line, expandTabs);
+    if (!pass.writing) continue;
+    // The refusal goes on a line of its own, after "Working." and the dots.
+    if (size > layout::MaxGeneratedFileSize) {
+      return session.consoleWriteLine(Place::TooLarge) && RefuseTooLarge(session, size);
+    }
     ++lineCounter;
     if (lineCounter % DotEvery == 0 && !session.consoleWrite(messages::Dot, Place::ProgressDot)) {
       return false;
     }
-    if (!WriteByte(session, output, line.length, Place::WriteRecordLength)) return false;
+    if (!WriteByte(session, pass.output, line.length, Place::WriteRecordLength)) return false;
     for (uint16_t i = 0; i < line.length; ++i) {
-      if (!WriteByte(session, output, line.chars[i], Place::WriteRecordChar)) return false;
+      if (!WriteByte(session, pass.output, line.chars[i], Place::WriteRecordChar)) return false;
     }
   }
+}
+
+// A first pass adds up the records, so that a text too large for the Viewer's
+// segment is refused before any file is created or emptied.
+bool CheckTextFits(Session& session, InputReader& reader, bool expandTabs) {
+  uint32_t size = 0;
+  uint16_t lineCounter = 0;
+  const TextPass measure{0, false, Place::BeforeLineInSizePass, Place::InLineInSizePass};
+  if (!ReadText(session, reader, expandTabs, measure, size, lineCounter)) return false;
+  if (size > layout::MaxGeneratedFileSize) return RefuseTooLarge(session, size);
+  return session.check(reader.rewind(), Place::RewindInput);
 }
 
 // Closes the generated file, reopens it and writes the two fields at the marker.
@@ -127,7 +139,7 @@ void RunConversion(Session& session, const Settings& settings) {
     message.append(messages::SameFileStart);
     message.append(outputName.view());
     message.append(messages::SameFileEnd);
-    Refuse(session, message.view(), Place::SameFile);
+    session.refuse(message.view(), Place::SameFile);
     return;
   }
   if (!CheckTextFits(session, reader, settings.expandTabs)) return;
@@ -142,7 +154,9 @@ void RunConversion(Session& session, const Settings& settings) {
   for (int32_t i = 0; i <= TemplateLastIndex; ++i) {
     if (!WriteByte(session, output, ViewerTemplate[i], Place::WriteTemplateByte)) return;
   }
-  if (!WriteRecords(session, reader, output, settings.expandTabs, lineCounter) ||
+  uint32_t size = 0;
+  const TextPass write{output, true, Place::BeforeLineInRecordPass, Place::InLineInRecordPass};
+  if (!ReadText(session, reader, settings.expandTabs, write, size, lineCounter) ||
       !FillInFields(session, output, outputName, lineCounter, settings.colorByte) ||
       !session.consoleWrite(messages::Finished, Place::Finished)) {
     return;

@@ -41,11 +41,12 @@ enum class Place : uint32_t {
   RewindInput = 0x0002'0013,
   FinishedAfterFileNotFound = 0x0002'0014,
 
-  // 0003: reading the input, tested after each call that may read.
-  AtEndOfTextInLineLoop = 0x0003'0001,
-  ReadLineInLineLoop = 0x0003'0002,
-  AtEndOfTextInSizePass = 0x0003'0003,
-  ReadLineInSizePass = 0x0003'0004,
+  // 0003: reading the input, tested after each InputReader::readLine: a read that
+  // failed before the line began, or within it.
+  BeforeLineInRecordPass = 0x0003'0001,
+  InLineInRecordPass = 0x0003'0002,
+  BeforeLineInSizePass = 0x0003'0003,
+  InLineInSizePass = 0x0003'0004,
 
   // 0004: the DOS program's own start-up and faults.
   ShortOfMemory = 0x0004'0001,  // written by the start-up code, before any of this runs

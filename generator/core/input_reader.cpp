@@ -27,36 +27,34 @@ uint8_t InputReader::peek() {
   return position_ == end_ ? CtrlZ : buffer_[position_];
 }
 
-bool InputReader::atEndOfText() {
-  return peek() == CtrlZ;
-}
-
-void InputReader::readLine(Line& line) {
+ReadResult InputReader::readLine(Line& line) {
   line.length = 0;
-  for (uint8_t c = peek(); c != CR && c != CtrlZ && line.length < MaxTextLength; c = peek()) {
-    line.chars[line.length++] = c;
-    take();
-  }
-  // Pass over the rest of the line and its end: CR, or CR LF.
-  for (uint8_t c = peek(); c != CtrlZ; c = peek()) {
-    take();
-    if (c == CR) {
-      if (peek() == LF) take();
-      break;
+  ReadStatus status = peek() == CtrlZ ? ReadStatus::End : ReadStatus::Line;
+  if (error_ != dos_error::None) status = ReadStatus::FailedBeforeLine;
+  if (status == ReadStatus::Line) {
+    for (uint8_t c = peek(); c != CR && c != CtrlZ && line.length < MaxTextLength; c = peek()) {
+      line.chars[line.length++] = c;
+      take();
     }
+    // Pass over the rest of the line and its end: CR, or CR LF.
+    for (uint8_t c = peek(); c != CtrlZ; c = peek()) {
+      take();
+      if (c == CR) {
+        if (peek() == LF) take();
+        break;
+      }
+    }
+    if (error_ != dos_error::None) status = ReadStatus::FailedInLine;
   }
+  const ReadResult result{status, error_};
+  error_ = dos_error::None;
+  return result;
 }
 
 DosError InputReader::rewind() {
   position_ = 0;
   end_ = 0;
   return platform_->seekFromStart(handle_, 0);
-}
-
-DosError InputReader::takeError() {
-  const DosError error = error_;
-  error_ = dos_error::None;
-  return error;
 }
 
 }  // namespace quillet

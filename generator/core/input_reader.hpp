@@ -3,8 +3,8 @@
 // Lines end at CR or CR LF; a lone LF is an ordinary character.  The text ends at
 // the first Ctrl-Z byte or at the end of the file.  A line keeps its first 255
 // characters; the rest of it, up to its line end, is dropped.  The file is read in
-// blocks of 128 bytes.  A failed read looks like the end of the text and leaves its
-// DOS error for the caller, who tests takeError() after every call.
+// blocks of 128 bytes.  readLine gives a line, the end of the text or a failed
+// read with its DOS error in one result, so no failure goes unseen.
 #pragma once
 #include <stdint.h>
 
@@ -13,21 +13,28 @@
 
 namespace quillet {
 
+// What readLine gives.  A read that fails either while looking whether the text
+// goes on (FailedBeforeLine) or within the line (FailedInLine); the two are told
+// apart because the run-time error report names a different place for each.
+enum class ReadStatus : uint8_t { Line, End, FailedBeforeLine, FailedInLine };
+
+struct [[nodiscard]] ReadResult {
+  ReadStatus status;
+  DosError error;  // dos_error::None unless the read failed
+};
+
 class InputReader {
  public:
   static constexpr uint16_t BlockSize = 128;
 
   // OpenInput: read-only, under the given name.  False on any failure.
   bool open(Platform& platform, TextView name);
-  // AtEndOfText: consumes nothing, but may read the next block.
-  bool atEndOfText();
-  // ReadLine: the next line; moves to the start of the line after it.
-  void readLine(Line& line);
+  // The next line into line, and on to the start of the line after it; or the end
+  // of the text, which the text never passes again; or a failed read, after which
+  // the reader behaves as at the end.
+  ReadResult readLine(Line& line);
   // Back to the start of the file, for a second pass.
   DosError rewind();
-
-  // The DOS error of the last failed read, or none; cleared by the call.
-  DosError takeError();
 
   FileHandle handle() const { return handle_; }
 
@@ -36,6 +43,8 @@ class InputReader {
   static constexpr uint8_t CR = 0x0D;
   static constexpr uint8_t LF = 0x0A;
 
+  // The next character without taking it; Ctrl-Z at the end of the file or after a
+  // failed read, whose error is kept for readLine's result.
   uint8_t peek();
   void take() { ++position_; }
 

@@ -28,6 +28,11 @@ bool Session::afterConsoleWrite(DosError error, Place place) {
   return true;
 }
 
+bool Session::refuse(TextView message, Place place) {
+  if (!consoleWriteLine(message, place)) return false;
+  return stop(exit_code::Refused);
+}
+
 bool Session::check(DosError error, Place place) {
   if (error == dos_error::None) return true;
   return stopWithRunError(error, place);

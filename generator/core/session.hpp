@@ -20,19 +20,23 @@ class Session {
 
   Platform& platform() { return platform_; }
 
-  // ConsoleWrite: the text, without a line end.
+  // The text, without a line end.
   [[nodiscard]] bool consoleWrite(TextView text, Place place);
-  // ConsoleWriteLine: the text and a line end; without text an empty line.
+  // The text and a line end; without text an empty line.
   [[nodiscard]] bool consoleWriteLine(TextView text, Place place);
   [[nodiscard]] bool consoleWriteLine(Place place) { return consoleWriteLine(TextView(), place); }
+
+  // A refusal: the message as one line, then the end of the run with the exit code
+  // of a refused argument or text.  Returns false.
+  bool refuse(TextView message, Place place);
 
   // The test after a file operation: false once the report has been written.
   [[nodiscard]] bool check(DosError error, Place place);
 
-  // StopProgram: the run ends with exitCode.  Returns false, the value of a step
+  // The run ends with exitCode.  Returns false, the value of a step
   // that does not go on.
   bool stop(uint8_t exitCode);
-  // StopWithRunError: the run-time error report, and error as the exit code.
+  // The run-time error report, and error as the exit code.
   bool stopWithRunError(DosError error, Place place);
 
   bool stopped() const { return stopped_; }

@@ -50,6 +50,10 @@ void MemoryPlatform::failOn(Operation operation, int nth, DosError error) {
   failures_[{operation, nth}] = error;
 }
 
+void MemoryPlatform::appendBeforeSeek(int nth, std::string name, Bytes bytes) {
+  append_ = Append{nth, std::move(name), std::move(bytes)};
+}
+
 bool MemoryPlatform::hasFile(const std::string& name) const {
   return Base::hasFile(name.c_str());
 }
@@ -114,6 +118,7 @@ DosError MemoryPlatform::create(const char* name, FileHandle& handle) {
 DosError MemoryPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   if (const DosError error = planned(Operation::Read)) return error;
+  if (calls(Operation::Read) == breakDuringRead_) pressBreak();
   return Base::read(handle, buffer, count, got);
 }
 
@@ -127,6 +132,13 @@ DosError MemoryPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t
 
 DosError MemoryPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   if (const DosError error = planned(Operation::Seek)) return error;
+  if (calls(Operation::Seek) == append_.nth) {
+    FileView view;
+    if (!Base::file(append_.name.c_str(), view)) throw std::logic_error("no " + append_.name);
+    Bytes grown(view.bytes, view.bytes + view.size);
+    grown.insert(grown.end(), append_.bytes.begin(), append_.bytes.end());
+    addFile(append_.name, std::move(grown));
+  }
   return Base::seekFromStart(handle, offset);
 }
 

@@ -43,6 +43,11 @@ class MemoryPlatform final : public quillet::MemoryPlatform {
   void shortWriteOn(int nth) { shortWrite_ = nth; }
   // Ctrl-Break arrives during the n-th console write.
   void breakDuringConsoleWrite(int nth) { breakDuring_ = nth; }
+  // Ctrl-Break arrives during the n-th read.
+  void breakDuringRead(int nth) { breakDuringRead_ = nth; }
+  // Before the n-th seek, bytes are appended to the file name, as another program
+  // writing it would.
+  void appendBeforeSeek(int nth, std::string name, Bytes bytes);
 
   // --- What a run left.
   bool hasFile(const std::string& name) const;
@@ -84,6 +89,13 @@ class MemoryPlatform final : public quillet::MemoryPlatform {
   std::map<std::pair<Operation, int>, DosError> failures_;
   int shortWrite_ = 0;
   int breakDuring_ = 0;
+  int breakDuringRead_ = 0;
+  struct Append {
+    int nth = 0;
+    std::string name;
+    Bytes bytes;
+  };
+  Append append_;
   bool dosNames_ = false;
   char drive_ = 'C';
   std::map<char, std::string> dosDirectories_;

@@ -181,6 +181,29 @@ TEST(RunConversion, TextTooLarge_RefusedBeforeAnyFileIsTouched) {
   EXPECT_EQ(platform.file("BIG.com"), Bytes{9});
 }
 
+TEST(RunConversion, TextGrownPastTheLimitAfterItWasMeasured_StopsWithTheTooLargeLine) {
+  // The text fits when it is measured; another program then appends to it before
+  // the record pass reads it again.
+  const uint32_t room = layout::MaxGeneratedFileSize - layout::TemplateSize;
+  const uint32_t lines = room / 81;
+  std::string text;
+  for (uint32_t i = 0; i < lines; ++i) text += std::string(80, 'f') + "\r\n";
+  MemoryPlatform platform;
+  platform.addFile("log.txt", ToBytes(text));
+  platform.appendBeforeSeek(1, "log.txt", ToBytes(std::string(80, 'g') + "\r\nmore\r\n"));
+  RunGeneratorWith(platform, {"log.txt"});
+  const uint32_t wouldBe = layout::TemplateSize + (lines + 1) * 81;
+  EXPECT_EQ(platform.console(), Banner + "\nWorking." + std::string(lines / 25, '.') +
+                                    "\nText too large: the generated file would be " +
+                                    std::to_string(wouldBe) + " bytes; the limit is 64768.\n");
+  EXPECT_EQ(platform.exitCode(), 1);
+  // Complete records up to the limit; LineCount is never filled in.
+  const Bytes file = platform.file("LOG.com");
+  EXPECT_EQ(file.size(), layout::TemplateSize + lines * 81);
+  EXPECT_EQ(file[layout::LineCountOffset], 0xFF);
+  EXPECT_EQ(file[layout::LineCountOffset + 1], 0xFF);
+}
+
 TEST(RunConversion, OutputIsTheInputItself_Refused_InputUntouched) {
   for (const bool throughAlias : {false, true}) {
     MemoryPlatform platform;

@@ -21,10 +21,12 @@ std::vector<std::string> LinesOf(const std::string& text) {
   EXPECT_TRUE(reader.open(platform, "IN.TXT"));
   std::vector<std::string> lines;
   Line line;
-  while (!reader.atEndOfText()) {
-    reader.readLine(line);
+  for (ReadResult result = reader.readLine(line); result.status != ReadStatus::End;
+       result = reader.readLine(line)) {
+    EXPECT_EQ(result.status, ReadStatus::Line);
+    EXPECT_EQ(result.error, dos_error::None);
+    if (result.status != ReadStatus::Line) break;
     lines.emplace_back(reinterpret_cast<const char*>(line.chars), line.length);
-    EXPECT_EQ(reader.takeError(), dos_error::None);
   }
   return lines;
 }
@@ -81,18 +83,17 @@ TEST(InputReader, ReadsInBlocksOf128Bytes) {
   InputReader reader;
   ASSERT_TRUE(reader.open(platform, "IN.TXT"));
   Line line;
-  reader.readLine(line);
-  EXPECT_TRUE(reader.atEndOfText());
+  EXPECT_EQ(reader.readLine(line).status, ReadStatus::Line);
+  EXPECT_EQ(reader.readLine(line).status, ReadStatus::End);
   // 128 + 128 + 44 bytes, the read that finds the end, and one more: every look
   // at the next character past the end asks the file again.
   EXPECT_EQ(platform.calls(Operation::Read), 5);
 }
 
-TEST(InputReader, OpenFails_GivesFalseAndNoError) {
+TEST(InputReader, OpenFails_GivesFalse) {
   MemoryPlatform platform;
   InputReader reader;
   EXPECT_FALSE(reader.open(platform, "MISSING.TXT"));
-  EXPECT_EQ(reader.takeError(), dos_error::None);
 }
 
 TEST(InputReader, FailedRead_LooksLikeTheEndAndLeavesTheError) {
@@ -101,13 +102,26 @@ TEST(InputReader, FailedRead_LooksLikeTheEndAndLeavesTheError) {
   platform.failOn(Operation::Read, 2, dos_error::ReadFault);
   InputReader reader;
   ASSERT_TRUE(reader.open(platform, "IN.TXT"));
-  ASSERT_FALSE(reader.atEndOfText());
-  EXPECT_EQ(reader.takeError(), dos_error::None);
   Line line;
-  reader.readLine(line);
+  const ReadResult failed = reader.readLine(line);
+  EXPECT_EQ(failed.status, ReadStatus::FailedInLine);
   EXPECT_EQ(line.length, 128);
-  EXPECT_EQ(reader.takeError(), dos_error::ReadFault);
-  EXPECT_EQ(reader.takeError(), dos_error::None);
+  EXPECT_EQ(failed.error, dos_error::ReadFault);
+  // The error goes with the result that met it; the next call does not repeat it.
+  EXPECT_EQ(reader.readLine(line).error, dos_error::None);
+}
+
+TEST(InputReader, FailedReadBeforeALine_IsToldApart) {
+  MemoryPlatform platform;
+  platform.addFile("IN.TXT", ToBytes("one\r\n"));
+  platform.failOn(Operation::Read, 1, dos_error::ReadFault);
+  InputReader reader;
+  ASSERT_TRUE(reader.open(platform, "IN.TXT"));
+  Line line;
+  const ReadResult failed = reader.readLine(line);
+  EXPECT_EQ(failed.status, ReadStatus::FailedBeforeLine);
+  EXPECT_EQ(failed.error, dos_error::ReadFault);
+  EXPECT_EQ(line.length, 0);
 }
 
 TEST(InputReader, Rewind_ReadsTheTextAgainFromItsStart) {
@@ -116,9 +130,9 @@ TEST(InputReader, Rewind_ReadsTheTextAgainFromItsStart) {
   InputReader reader;
   ASSERT_TRUE(reader.open(platform, "IN.TXT"));
   Line line;
-  reader.readLine(line);
+  ASSERT_EQ(reader.readLine(line).status, ReadStatus::Line);
   ASSERT_EQ(reader.rewind(), dos_error::None);
-  reader.readLine(line);
+  ASSERT_EQ(reader.readLine(line).status, ReadStatus::Line);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.chars), line.length), "first");
 }
 
