@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/dist/: index.html with its files, for any
+# static web server, and quillet.html, the whole page in one file, for opening
+# from disk.  The Generator's core, the text preparation and the emulated PC are
+# compiled to WebAssembly by Debian's emscripten; libx86emu is built from
+# Debian's source package, fetched and checked by fetch-x86emu-source.sh.
+#   scripts/build-web.sh [--skip-install]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+[ "${1:-}" = --skip-install ] || scripts/install-packages.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -le 8 ] || jobs=8
+
+x86emu_source=$(scripts/fetch-x86emu-source.sh build-web/x86emu)
+
+# emscripten keeps its cache of system libraries in a folder of its own; a
+# private one works for any user, also where /usr/share is not writable.
+export EM_CACHE="${EM_CACHE:-$root/build-web/emscripten-cache}"
+if [ ! -d "$EM_CACHE/sysroot" ] && [ -d /usr/share/emscripten/cache/sysroot ]; then
+  mkdir -p "$EM_CACHE"
+  cp -r /usr/share/emscripten/cache/. "$EM_CACHE/"
+fi
+
+# emscripten's tools need Debian's node modules (acorn), which node finds only
+# through NODE_PATH.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" \
+  -DQUILLET_WEB_DIST="$root/build-web/dist" >/dev/null
+cmake --build build-web/wasm --target web_page -j "$jobs"
+echo "build-web: the page is in build-web/dist/ (index.html, and quillet.html in one file)"

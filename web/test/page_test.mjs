@@ -1,0 +1,240 @@
+// The web page in headless Chromium, as a person uses it: served from a loopback
+// web server and opened from disk, a text dropped in and typed, keys pressed, a
+// program opened, files downloaded; each result held against the native programs.
+//
+// Environment: QUILLET_WEB_DIST (the built page), QUILGEN, PCSIM (native
+// programs), QUILLET_SAMPLE (examples/sample.txt), QUILLET_WEB_MODULES (the
+// folder holding node_modules with puppeteer-core), CHROMIUM (default
+// /usr/bin/chromium), QUILLET_WEB_SHOTS (where screenshots go).
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync, existsSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { extname, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { after, before, describe, test } from "node:test";
+
+const env = (name) => {
+  if (!process.env[name]) throw new Error(`${name} is not set`);
+  return process.env[name];
+};
+const dist = env("QUILLET_WEB_DIST");
+const sample = env("QUILLET_SAMPLE");
+const puppeteer = createRequire(join(env("QUILLET_WEB_MODULES"), "x.js"))("puppeteer-core");
+const shots = process.env.QUILLET_WEB_SHOTS || mkdtempSync(join(tmpdir(), "quillet-web-shots-"));
+const work = mkdtempSync(join(tmpdir(), "quillet-web-"));
+
+// --- The native programs.
+function nativeMake(text, words) {
+  const folder = mkdtempSync(join(work, "native-"));
+  writeFileSync(join(folder, "input.txt"), text);
+  execFileSync(env("QUILGEN"), ["input.txt", ...words], { cwd: folder, stdio: "pipe" });
+  return readFileSync(join(folder, "INPUT.com"));
+}
+
+// pcsim's screens at every key request: [{rows: [25 strings], attributes: [25 strings]}].
+function nativeScreens(program, keys, machine) {
+  const path = join(mkdtempSync(join(work, "pcsim-")), "P.COM");
+  writeFileSync(path, program);
+  const args = ["--every-key", "--attributes", "--machine", machine, path];
+  if (keys.length) args.unshift("--keys", keys.join(","));
+  const out = execFileSync(env("PCSIM"), args, { encoding: "utf8" });
+  const screens = [];
+  const lines = out.split("\n");
+  for (let i = 0; i < lines.length; ++i) {
+    if (!lines[i].startsWith("snapshot ")) continue;
+    const rows = lines.slice(i + 2, i + 27).map((line) => line.slice(1, -1));
+    const attributes = lines.slice(i + 28, i + 53).map((line) => line.replace(/^row +\d+: /, ""));
+    screens.push({ rows, attributes });
+  }
+  return screens;
+}
+
+// The same runs of attributes as pcsim prints them, from the page's screen bytes.
+function attributeRuns(page) {
+  const rows = [];
+  for (let row = 0; row < 25; ++row) {
+    const runs = [];
+    let column = 0;
+    while (column < 80) {
+      const attribute = page[(row * 80 + column) * 2 + 1];
+      let end = column;
+      while (end < 80 && page[(row * 80 + end) * 2 + 1] === attribute) ++end;
+      runs.push(`${attribute.toString(16).toUpperCase().padStart(2, "0")}h x${end - column}`);
+      column = end;
+    }
+    rows.push(runs.join(", "));
+  }
+  return rows;
+}
+
+// --- The page.
+const MimeTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+let server;
+let baseUrl;
+let browser;
+
+before(async () => {
+  server = createServer((request, response) => {
+    const name = new URL(request.url, "http://x").pathname.replace(/^\/$/, "/index.html").slice(1);
+    const path = join(dist, name);
+    if (name.includes("..") || !existsSync(path)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": MimeTypes[extname(path)] || "application/octet-stream" });
+    response.end(readFileSync(path));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  baseUrl = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--allow-file-access-from-files"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openPage(url) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.on("console", (message) => message.type() === "error" && problems.push(message.text()));
+  await page.setViewport({ width: 1400, height: 1000 });
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=yes]", { timeout: 20000 });
+  page.problems = problems;
+  return page;
+}
+
+// Drops a file on the text area as a person drags one from the desktop.
+async function dropFile(page, name, bytes) {
+  await page.evaluate(
+    (name, bytes) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+      const target = document.getElementById("text");
+      target.dispatchEvent(new DragEvent("dragover", { dataTransfer: transfer, bubbles: true }));
+      target.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    },
+    name,
+    [...bytes],
+  );
+}
+
+// The bytes behind the download link once the page offers them.
+async function offeredProgram(page) {
+  await page.waitForSelector("#download:not([hidden])");
+  return Buffer.from(
+    await page.evaluate(async () => [...new Uint8Array(await (await fetch(document.getElementById("download").href)).arrayBuffer())]),
+  );
+}
+
+async function screenAfter(page, keysTaken) {
+  await page.waitForFunction((n) => document.body.dataset.keysTaken === String(n) || document.body.dataset.state !== "waiting", {}, keysTaken);
+  return page.evaluate(() => ({
+    rows: document.getElementById("screen-text").textContent.split("\n").slice(0, 25),
+    page: [...window.quillet.lastScreen.page],
+    state: document.body.dataset.state,
+  }));
+}
+
+const sampleBytes = readFileSync(sample);
+const sampleProgram = () => nativeMake(sampleBytes, ["/e"]);
+
+for (const where of ["served", "from disk"]) {
+  describe(`the page ${where}`, () => {
+    const url = () => (where === "served" ? baseUrl : pathToFileURL(join(dist, "quillet.html")).href);
+
+    test("the sample dropped in gives the bytes the native Generator writes", async () => {
+      const page = await openPage(url());
+      await page.$eval("#colour", (input) => (input.value = ""));
+      await dropFile(page, "sample.txt", sampleBytes);
+      const program = await offeredProgram(page);
+      assert.ok(program.equals(sampleProgram()), "the page's program differs from the native one");
+      assert.equal(await page.$eval("#download", (link) => link.download), "SAMPLE.COM");
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+    test("keys give, key by key, the rows and attributes of the native emulated PC", async () => {
+      const keys = ["PgDn", "PgDn", "Down", "End", "Up", "PgUp", "Home", "Esc"];
+      for (const [machine, value] of [["vga", "0"], ["mda", "3"]]) {
+        const page = await openPage(url());
+        await page.select("#machine", value);
+        await dropFile(page, "sample.txt", sampleBytes);
+        const expected = nativeScreens(sampleProgram(), keys, machine);
+        assert.equal(expected.length, keys.length + 1);
+        for (let i = 0; i <= keys.length; ++i) {
+          if (i > 0) {
+            const button = await page.$(`[data-key=${keys[i - 1]}]`);
+            if (button && i % 2) await button.click();
+            else {
+              await page.focus("#screen");
+              await page.keyboard.press({ PgDn: "PageDown", PgUp: "PageUp", Down: "ArrowDown", Up: "ArrowUp", Esc: "Escape" }[keys[i - 1]] || keys[i - 1]);
+            }
+          }
+          const shown = await screenAfter(page, i);
+          assert.deepEqual(shown.rows, expected[i].rows, `${machine}: the rows after ${i} keys`);
+          assert.deepEqual(attributeRuns(shown.page), expected[i].attributes, `${machine}: the attributes after ${i} keys`);
+        }
+        assert.equal((await screenAfter(page, keys.length)).state, "ended");
+        if (where === "served" && machine === "vga") await page.screenshot({ path: join(shots, "page-ended.png") });
+        await page.close();
+      }
+    });
+
+    test("a text too large is refused with its reason, and nothing is offered", async () => {
+      const page = await openPage(url());
+      const line = "x".repeat(79) + "\r\n";
+      await dropFile(page, "big.txt", Buffer.from(line.repeat(900)));
+      await page.waitForSelector("#summary.error");
+      const message = await page.$eval("#summary", (p) => p.textContent);
+      assert.match(message, /too large|limit|64,768|bytes/i);
+      assert.equal(await page.$eval("#download", (link) => link.hidden), true);
+      await page.close();
+    });
+
+    test("an opened .COM runs", async () => {
+      const page = await openPage(url());
+      const path = join(mkdtempSync(join(work, "open-")), "SAMPLE.COM");
+      writeFileSync(path, sampleProgram());
+      const input = await page.$("#com-file");
+      await input.uploadFile(path);
+      const shown = await screenAfter(page, 0);
+      assert.deepEqual(shown.rows, nativeScreens(sampleProgram(), [], "vga")[0].rows);
+      await page.close();
+    });
+  });
+}
+
+test("the program and the screen picture download", async () => {
+  const page = await openPage(baseUrl);
+  const folder = mkdtempSync(join(work, "downloads-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  await dropFile(page, "sample.txt", sampleBytes);
+  await page.$eval("#colour", (input) => (input.value = ""));
+  await page.click("#make");
+  await offeredProgram(page);
+  await page.waitForFunction(() => document.body.dataset.state === "waiting");
+  await page.click("#download");
+  await page.click("#png");
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline && !(existsSync(join(folder, "SAMPLE.COM")) && existsSync(join(folder, "SAMPLE.png")))) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(readFileSync(join(folder, "SAMPLE.COM")).equals(sampleProgram()));
+  const png = readFileSync(join(folder, "SAMPLE.png"));
+  assert.equal(png.readUInt32BE(16), 720);
+  assert.equal(png.readUInt32BE(20), 400);
+  await page.screenshot({ path: join(shots, "page.png") });
+  await page.close();
+  console.log(`screenshots in ${shots}: ${readdirSync(shots).join(", ")}`);
+});
