@@ -14,10 +14,16 @@ packages=(
   clang-format
   clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer), the wasm32 compile of the core
   libcli11-dev      # quillet's command line
+  emscripten        # the web page's WebAssembly (scripts/build-web.sh)
+  nodejs            # the web page's build tools and its test's puppeteer-core
+  chromium          # the web page's test, headless
+  console-data      # default8x16.psf.gz, the screen's glyphs of the web page
   dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies
   groff-base        # the manual pages' check
   man-db            # man -w on the installed package
 )
+# npm comes inside some builds of nodejs; Debian's own nodejs has it apart.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -56,9 +56,17 @@ int QuilletGenerate(const uint8_t* text, uint32_t size, const char* words, int w
 
 // The generated file of the last run (empty when none was created) and its
 // console messages, line ends as "\n".
-const uint8_t* QuilletOutput() { return output; }
-uint32_t QuilletOutputSize() { return outputSize; }
-const char* QuilletConsole() { return console; }
-uint32_t QuilletConsoleLength() { return consoleLength; }
+const uint8_t* QuilletOutput() {
+  return output;
+}
+uint32_t QuilletOutputSize() {
+  return outputSize;
+}
+const char* QuilletConsole() {
+  return console;
+}
+uint32_t QuilletConsoleLength() {
+  return consoleLength;
+}
 
 }  // extern "C"

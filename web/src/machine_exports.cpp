@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pcsim/cp437.hpp"
+#include "common/cp437/cp437.hpp"
 #include "pcsim/machine.hpp"
 
 namespace {
@@ -22,8 +22,8 @@ enum class State : int { Waiting = 0, Exited = 1, Fault = 2, Refused = 3 };
 
 struct Session {
   std::vector<uint8_t> program;
-  Settings settings;
-  RunResult result;
+  MachineSettings settings;
+  RunReport result;
   std::string fault;
   uint64_t budget = 0;
   State state = State::Refused;
@@ -31,7 +31,7 @@ struct Session {
 
 Session session;
 
-State StateOf(const RunResult& result) {
+State StateOf(const RunReport& result) {
   switch (result.stop) {
     case Stop::WaitingForKey:
       return State::Waiting;
@@ -46,10 +46,9 @@ State StateOf(const RunResult& result) {
 void Run() {
   session.result = Machine(session.settings).run(session.program);
   session.state = StateOf(session.result);
-  session.fault = session.state == State::Fault
-                      ? std::string(name_of(session.result.fault)) + ": " +
-                            session.result.fault_detail
-                      : std::string();
+  session.fault = session.state == State::Fault ? std::string(NameOf(session.result.fault)) + ": " +
+                                                      session.result.faultDetail
+                                                : std::string();
 }
 
 }  // namespace
@@ -59,8 +58,7 @@ extern "C" {
 // Starts program on a fresh PC: adapter 0 VGA, 1 EGA mono, 2 CGA, 3 MDA; tail
 // the command tail (" /s"); budget the instructions each key may take.
 // Returns the state: 0 waiting for a key, 1 ended, 2 fault, 3 refused.
-int PcStart(const uint8_t* program, uint32_t size, int adapter, const char* tail,
-            uint32_t budget) {
+int PcStart(const uint8_t* program, uint32_t size, int adapter, const char* tail, uint32_t budget) {
   session = Session{};
   std::string tailText(tail);
   if (size > MaxProgramSize || tailText.size() > MaxTailLength || adapter < 0 || adapter > 3) {
@@ -70,9 +68,9 @@ int PcStart(const uint8_t* program, uint32_t size, int adapter, const char* tail
   }
   session.program.assign(program, program + size);
   session.settings.adapter = static_cast<Adapter>(adapter);
-  session.settings.command_tail = tailText;
+  session.settings.commandTail = tailText;
   session.budget = budget;
-  session.settings.instruction_budget = budget;
+  session.settings.instructionBudget = budget;
   Run();
   return static_cast<int>(session.state);
 }
@@ -80,11 +78,11 @@ int PcStart(const uint8_t* program, uint32_t size, int adapter, const char* tail
 // Types one key, named as pcsim names keys ("PgDn", "Esc", "x").  Returns the
 // state as PcStart does, or -1 for a name that is no key.
 int PcPressNamed(const char* name) {
-  const std::optional<Key> key = parse_key(name);
+  const std::optional<Key> key = ParseKey(name);
   if (!key) return -1;
   if (session.state != State::Waiting) return static_cast<int>(session.state);
   session.settings.keys.push_back(*key);
-  session.settings.instruction_budget = session.budget * (session.settings.keys.size() + 1);
+  session.settings.instructionBudget = session.budget * (session.settings.keys.size() + 1);
   Run();
   return static_cast<int>(session.state);
 }
@@ -100,17 +98,32 @@ const char* PcPageText() {
   static std::string text;
   text.clear();
   const Page page = session.result.page();
-  for (int row = 0; row < ScreenRows; ++row) text += cp437_to_utf8(page.row_text(row)) + "\n";
+  for (int row = 0; row < ScreenRows; ++row)
+    text += quillet::cp437::ToUtf8(page.rowText(row)) + "\n";
   return text.c_str();
 }
-int PcCursorRow() { return session.result.cursor.row; }
-int PcCursorColumn() { return session.result.cursor.column; }
+int PcCursorRow() {
+  return session.result.cursor.row;
+}
+int PcCursorColumn() {
+  return session.result.cursor.column;
+}
 // The cursor is hidden when its start line has bit 5 set, as the CRT controller takes it.
-int PcCursorVisible() { return (session.result.cursor_shape.start_line & 0x20) == 0; }
-int PcExitCode() { return session.result.exit_code; }
-double PcInstructions() { return static_cast<double>(session.result.totals.instructions); }
-int PcKeysTaken() { return static_cast<int>(session.result.keys_taken); }
+int PcCursorVisible() {
+  return (session.result.cursorShape.startLine & 0x20) == 0;
+}
+int PcExitCode() {
+  return session.result.exitCode;
+}
+double PcInstructions() {
+  return static_cast<double>(session.result.totals.instructions);
+}
+int PcKeysTaken() {
+  return static_cast<int>(session.result.keysTaken);
+}
 // Why the program was stopped or refused, for people; "" otherwise.
-const char* PcFault() { return session.fault.c_str(); }
+const char* PcFault() {
+  return session.fault.c_str();
+}
 
 }  // extern "C"

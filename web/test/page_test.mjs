@@ -137,7 +137,11 @@ async function offeredProgram(page) {
 }
 
 async function screenAfter(page, keysTaken) {
-  await page.waitForFunction((n) => document.body.dataset.keysTaken === String(n) || document.body.dataset.state !== "waiting", {}, keysTaken);
+  await page.waitForFunction(
+    (n) => window.quillet.lastScreen && (document.body.dataset.keysTaken === String(n) || document.body.dataset.state !== "waiting"),
+    {},
+    keysTaken,
+  );
   return page.evaluate(() => ({
     rows: document.getElementById("screen-text").textContent.split("\n").slice(0, 25),
     page: [...window.quillet.lastScreen.page],
@@ -168,6 +172,7 @@ for (const where of ["served", "from disk"]) {
       for (const [machine, value] of [["vga", "0"], ["mda", "3"]]) {
         const page = await openPage(url());
         await page.select("#machine", value);
+        await page.$eval("#colour", (input) => (input.value = ""));
         await dropFile(page, "sample.txt", sampleBytes);
         const expected = nativeScreens(sampleProgram(), keys, machine);
         assert.equal(expected.length, keys.length + 1);
@@ -192,6 +197,7 @@ for (const where of ["served", "from disk"]) {
 
     test("a text too large is refused with its reason, and nothing is offered", async () => {
       const page = await openPage(url());
+      await page.$eval("#colour", (input) => (input.value = ""));
       const line = "x".repeat(79) + "\r\n";
       await dropFile(page, "big.txt", Buffer.from(line.repeat(900)));
       await page.waitForSelector("#summary.error");

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the web page and tests it in headless Chromium against the native
+# programs:  run_page_test.sh --quilgen PATH --pcsim PATH [--screenshots DIR]
+# The page goes to build-web/dist/ of the source tree; puppeteer-core, pinned by
+# package-lock.json beside this script, is installed into build-web/web-test/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+shots=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quilgen) export QUILGEN="$2"; shift 2 ;;
+    --pcsim) export PCSIM="$2"; shift 2 ;;
+    --screenshots) shots="$2"; shift 2 ;;
+    *) echo "run_page_test: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+: "${QUILGEN:?--quilgen is needed}" "${PCSIM:?--pcsim is needed}"
+
+"$root/scripts/build-web.sh" --skip-install
+
+modules="$root/build-web/web-test"
+if [ ! -d "$modules/node_modules/puppeteer-core" ] || ! cmp -s "$here/package-lock.json" "$modules/package-lock.json"; then
+  mkdir -p "$modules"
+  cp "$here/package.json" "$here/package-lock.json" "$modules/"
+  (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+export QUILLET_WEB_DIST="$root/build-web/dist"
+export QUILLET_SAMPLE="$root/examples/sample.txt"
+export QUILLET_WEB_MODULES="$modules/node_modules"
+export QUILLET_WEB_SHOTS="${shots:-$(mktemp -d)}"
+exec node --test --test-reporter=spec "$here/page_test.mjs"
