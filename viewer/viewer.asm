@@ -30,8 +30,8 @@
 ;   page_layout.inc    the rows of the page and the legend
 ;   startup.inc        StartViewer, ReadOption, ShowLegend, WriteOutput,
 ;                      RestoreCursor, HideCursor, SetCursorShape
-;   screen.inc         PrepareScreen, FillScreen, DetectAdapter, ClearTextArea,
-;                      ClearScreen, BlankWindow, WaitForRetrace
+;   screen.inc         PrepareScreen, FillScreen, ClearTextArea, ClearScreen,
+;                      BlankWindow, DetectAdapter, WaitForRetrace
 ;   keys.inc           the key rules, ReadKeyCode, HandleKey
 ;   page_drawing.inc   DrawPageDirect, DrawPageToOutput, FindPage, FindLine,
 ;                      WriteLineCells
@@ -73,8 +73,7 @@ Main:
         cld                             ; every string instruction goes upward
         call    StartViewer
         mov     al, ExitStopped
-        jc      .end
-        mov     word [TopLine], 0
+        jc      .end                    ; TopLine is 0, as the file stores it
 .pass:
         cmp     byte [RedrawPending], 1
         jne     .key

@@ -131,6 +131,7 @@ RunReport Machine::run(std::span<const uint8_t> program) const {
   result.cursor = video.cursor();
   result.cursorShape = video.cursorShape();
   result.border = video.border();
+  result.attributeBlinking = video.attributeBlinking();
   result.portWrites = bus.portWrites();
   result.standardOutput = dos.capturedOutput();
   result.totals = recorder.now(0);

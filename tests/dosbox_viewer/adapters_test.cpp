@@ -7,6 +7,11 @@
 // emulated PC's alone.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/dosbox/program_runs.hpp"
 #include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
@@ -103,6 +108,51 @@ TEST(Adapters, Hercules) {
   EXPECT_EQ(runs[0].dosbox.screens.at(0).page.rowText(24), StatusLine + " ");
   EXPECT_EQ(runs[2].dosbox.standardOutput.substr(0, StatusLine.size() + 8),
             StatusLine + "Line 0\r\n");
+}
+
+// The VGA's attribute controller as SCREEN /A reads it, before the Viewer and
+// after it: blinking (bit 3 of the mode control register) is on in DOSBox's
+// text mode, and the Viewer leaves it off, so that ColorByte 9Fh shows white on
+// light blue, not blinking.  The CGA's mode-control register, which the Viewer
+// writes as well, does not reach a VGA.
+TEST(Adapters, VgaBlinkingIsOffAfterTheViewer) {
+  dosbox::DosboxRequest request;
+  request.videoCard = dosbox::VideoCard::Vga;
+  request.files["T.COM"].bytes = [] {
+    const std::vector<uint8_t> bytes = viewer_test::Generate(NumberedLines(30), {"$9F"});
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  request.runnerFiles["K.BIN"] = KeyBytes({keys::PgDn, keys::Esc});
+  const auto readMode = [](const std::string& file) {
+    dosbox::ProgramStep step;
+    step.command = dosbox::RunnerFolder + "\\SCREEN.COM";
+    step.tail = " /A " + dosbox::RunnerFolder + "\\" + file;
+    step.clearAttribute.reset();
+    step.dumpScreen = false;
+    return step;
+  };
+  dosbox::ProgramStep viewer;
+  viewer.command = "C:\\T.COM";
+  viewer.standardInput = dosbox::RunnerFolder + "\\K.BIN";
+  viewer.redirectStandardOutput = false;
+  const dosbox::ProgramRuns runs =
+      dosbox::RunPrograms(request, {readMode("BEFORE.BIN"), viewer, readMode("AFTER.BIN")});
+  ASSERT_TRUE(runs.run.finishedInTime) << runs.run.log;
+  ASSERT_EQ(runs.steps.size(), 3u);
+  for (const dosbox::StepResult& step : runs.steps) EXPECT_EQ(step.exitCode, 0);
+  constexpr uint8_t BlinkBit = 0x08;
+  for (const auto& [file, blinking] : {std::pair{"BEFORE.BIN", true}, {"AFTER.BIN", false}}) {
+    SCOPED_TRACE(file);
+    const auto found = runs.run.runnerFiles.find(file);
+    ASSERT_NE(found, runs.run.runnerFiles.end());
+    ASSERT_EQ(found->second.size(), 1u);
+    EXPECT_EQ((static_cast<uint8_t>(found->second[0]) & BlinkBit) != 0, blinking);
+  }
+  // The emulated PC's VGA ends in the same state.
+  const pcsim::RunReport emulated =
+      viewer_test::RunViewer(viewer_test::Generate(NumberedLines(30), {"$9F"}),
+                             viewer_test::With({keys::PgDn, keys::Esc}));
+  EXPECT_EQ(emulated.attributeBlinking, false);
 }
 
 }  // namespace

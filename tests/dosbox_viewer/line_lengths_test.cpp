@@ -28,12 +28,20 @@ std::string RowWidthText() {
 }
 
 // With tabs expanded, so that lines keep up to 255 characters: a line of 97,
-// short lines, a line of 170 on row 23 that runs over the legend and past the
-// screen's end, and a last line.
+// short lines, a line of 170 on row 23 that is cut at the row's end, before the
+// legend, and a last line.
 std::string LongLineText() {
   std::string text = Repeated('x', 92) + "\tz\r\nnext\r\n";
   for (int line = 2; line < 23; ++line) text += "line " + std::to_string(line) + "\r\n";
   text += Repeated('y', 170) + "\r\nlast\r\n";
+  return text;
+}
+
+// The longest record, 255 characters, as line 23: on row 23 on the first page,
+// on row 22 after Down.
+std::string LongestOnRow23Text() {
+  std::string text = viewer_test::NumberedLines(23) + Repeated('w', 255) + "\r\n";
+  for (int line = 24; line < 30; ++line) text += "Line " + std::to_string(line) + "\r\n";
   return text;
 }
 
@@ -57,8 +65,14 @@ TEST(LineLengths, RowWidthAndBeyondInScreenMemoryOnTheConsoleAndInAFile) {
            TwoPages,
            Output::Screen},
           {"over 80, /s into a file", LongLineText(), {"/e"}, " /s", TwoPages, Output::File},
+          {"255 on row 23, screen memory",
+           LongestOnRow23Text(),
+           {"/e"},
+           "",
+           {keys::Down, keys::Esc},
+           Output::Screen},
       });
-  ASSERT_EQ(runs.size(), 6u);
+  ASSERT_EQ(runs.size(), 7u);
   for (const CaseRuns& run : runs) EXPECT_EQ(run.dosbox.exitCode, 0);
 
   // In screen memory each line starts on its own row; 80 characters fill it.
@@ -79,12 +93,23 @@ TEST(LineLengths, RowWidthAndBeyondInScreenMemoryOnTheConsoleAndInAFile) {
                                "\r\n" + Repeated('c', 80) + "ddddd\r\nshort 4\r\n"));
 
   // Over 80: the next line is written over the continuation; on row 23 the
-  // line runs over the legend and stops at the screen's last cell.
+  // line stops at the row's last cell, and the legend stays.
   const pcsim::Page& long_lines = runs[3].dosbox.screens.at(0).page;
   EXPECT_EQ(long_lines.rowText(1).substr(0, 17), "next" + Repeated('x', 8) + "   z" + '\0');
   EXPECT_EQ(long_lines.rowText(23), Repeated('y', 80));
-  EXPECT_EQ(long_lines.rowText(24), Repeated('y', 80));
+  EXPECT_EQ(long_lines.rowText(24), StatusLine + " ");
   EXPECT_EQ(long_lines.cell(24, 0).attribute, 0x1F);
+  // 255 characters on row 23, and on row 22 with line 24 written over row 23:
+  // the legend is intact on both pages.
+  const std::vector<Screen>& longest = runs[6].dosbox.screens;
+  ASSERT_EQ(longest.size(), 3u);
+  EXPECT_EQ(longest[0].page.rowText(23), Repeated('w', 80));
+  EXPECT_EQ(longest[1].page.rowText(22), Repeated('w', 80));
+  EXPECT_EQ(longest[1].page.rowText(23), "Line 24" + Repeated('w', 73));
+  for (int page = 0; page < 2; ++page) {
+    EXPECT_EQ(longest[page].page.rowText(24), StatusLine + " ") << page;
+    EXPECT_EQ(longest[page].page.cell(24, 79).attribute, 0x1F) << page;
+  }
   EXPECT_TRUE(runs[5].dosbox.standardOutput.find(Repeated('x', 92) + "   znext\r\n") !=
               std::string::npos);
 }

@@ -1,7 +1,8 @@
-// INT 10h: cursor shape and position, scroll window up, border colour, EGA
-// information, each from a known start state to the change it must make.
+// INT 10h: cursor shape and position, scroll window up, border colour, the blink
+// switch, EGA information, each from a known start state to the change it must make.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "support/tiny_program.hpp"
@@ -193,5 +194,74 @@ INSTANTIATE_TEST_SUITE_P(VideoBios, EgaInformation,
                                            EgaCase{Adapter::Cga, 0x0010, 0x1234},
                                            EgaCase{Adapter::Mda, 0x0010, 0x1234}));
 
+// Function 10h, AL 03h: only an EGA or VGA BIOS offers it, and it keeps the
+// attribute controller's blink bit, which every text mode starts with set.
+struct BlinkCall {
+  uint16_t ax, bx;
+};
+
+struct BlinkCase {
+  const char* what;
+  Adapter adapter;
+  std::vector<BlinkCall> calls;
+  Stop stop;
+  std::optional<bool> attributeBlinking;
+  const char* faultDetail;
+};
+
+void PrintTo(const BlinkCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class BlinkSwitch : public ::testing::TestWithParam<BlinkCase> {};
+
+TEST_P(BlinkSwitch, KeepsTheStateTheCallsLeave) {
+  const BlinkCase& c = GetParam();
+  MachineSettings settings;
+  settings.adapter = c.adapter;
+  TinyProgram program;
+  for (const BlinkCall& call : c.calls)
+    program.mov(R16::Ax, call.ax).mov(R16::Bx, call.bx).interrupt(0x10);
+  program.waitForKey();
+  RunReport result = RunProgram(program, settings);
+  EXPECT_EQ(result.stop, c.stop) << result.faultDetail;
+  EXPECT_EQ(result.attributeBlinking, c.attributeBlinking);
+  EXPECT_EQ(result.faultDetail, c.faultDetail);
+}
+
+constexpr BlinkCall Off{0x1003, 0x0000};
+constexpr BlinkCall On{0x1003, 0x0001};
+
+INSTANTIATE_TEST_SUITE_P(
+    VideoBios, BlinkSwitch,
+    ::testing::Values(
+        BlinkCase{"VGA untouched", Adapter::VgaColour, {}, Stop::WaitingForKey, true, ""},
+        BlinkCase{"VGA off", Adapter::VgaColour, {Off}, Stop::WaitingForKey, false, ""},
+        BlinkCase{"VGA off then on", Adapter::VgaColour, {Off, On}, Stop::WaitingForKey, true, ""},
+        BlinkCase{"EGA mono off", Adapter::EgaMono, {Off}, Stop::WaitingForKey, false, ""},
+        BlinkCase{"CGA",
+                  Adapter::Cga,
+                  {Off},
+                  Stop::Fault,
+                  std::nullopt,
+                  "INT 10h function 10h with AL 03h, BL 00h"},
+        BlinkCase{"MDA",
+                  Adapter::Mda,
+                  {Off},
+                  Stop::Fault,
+                  std::nullopt,
+                  "INT 10h function 10h with AL 03h, BL 00h"},
+        BlinkCase{"VGA, BL 02h",
+                  Adapter::VgaColour,
+                  {{0x1003, 0x0002}},
+                  Stop::Fault,
+                  true,
+                  "INT 10h function 10h with AL 03h, BL 02h"},
+        BlinkCase{"VGA, AL 02h",
+                  Adapter::VgaColour,
+                  {{0x1002, 0x0000}},
+                  Stop::Fault,
+                  true,
+                  "INT 10h function 10h with AL 02h, BL 00h"}));
 }  // namespace
 }  // namespace quillet::pcsim::testing

@@ -1,5 +1,5 @@
 // Lines in screen memory: full rows, lines longer than a row, the longest
-// record, control bytes, and the end of the screen.
+// record, control bytes, and the end of the text area.
 #include <gtest/gtest.h>
 
 #include "harness/support/viewer_run.hpp"
@@ -79,9 +79,12 @@ TEST(LongLines, ALineOf255CharactersIsFollowedByTheRightLine) {
   EXPECT_EQ(first.rowText(6), "Line 6" + std::string(9, 'z') + Zeros(65));
 }
 
-// A long line low on the page runs into row 24 but never past the screen's
-// last cell, on either kind of screen; the next line is found all the same.
-TEST(LongLines, StopAtTheLastCellOfTheScreen) {
+// A long line low on the page goes on into the rows below but never past the
+// last cell of row 23, on either kind of screen: the key legend on row 24 stays
+// as start-up wrote it.  The next line is found all the same.
+TEST(LongLines, StopAtTheLastCellOfRow23) {
+  const std::string legend =
+      "Active Keys: PgDn     PgUp     Home    End    \x18     \x19                  Esc:EXIT ";
   for (const Adapter adapter : {Adapter::VgaColour, Adapter::Mda}) {
     SCOPED_TRACE(pcsim::NameOf(adapter));
     const std::string text = TextWith(30, 23, std::string(255, 'z'));
@@ -91,19 +94,23 @@ TEST(LongLines, StopAtTheLastCellOfTheScreen) {
     const std::vector<uint8_t> beyond(result.screenMemory.begin() + 4000,
                                       result.screenMemory.end());
 
-    // Line 23 on row 23: 160 cells, to the end of row 24.
+    // Line 23 on row 23: the 80 cells of that row.
     const pcsim::Page first = result.snapshots[0].page;
     EXPECT_EQ(first.rowText(23), std::string(80, 'z'));
-    EXPECT_EQ(first.rowText(24), std::string(80, 'z'));
-    // Line 23 on row 22: 255 characters, cut to the 240 cells left.
+    // Line 23 on row 22: 255 characters, cut to the 160 cells of rows 22 and 23,
+    // where line 24 is then written over it.
     const pcsim::Page second = result.snapshots[1].page;
     EXPECT_EQ(second.rowText(22), std::string(80, 'z'));
     EXPECT_EQ(second.rowText(23), "Line 24" + std::string(73, 'z'));
-    EXPECT_EQ(second.rowText(24), std::string(80, 'z'));
     EXPECT_EQ(LinesOnRows(result.snapshots[2].page), Lines(25, 29));
+    const uint8_t attribute = adapter == Adapter::Mda ? 0x07 : 0x1F;
+    for (const pcsim::Snapshot& snapshot : result.snapshots) {
+      EXPECT_EQ(snapshot.page.rowText(24), legend) << snapshot.keysTaken;
+      for (int column = 0; column < 80; ++column)
+        EXPECT_EQ(snapshot.page.cell(24, column).attribute, attribute) << column;
+    }
 
     // Behind the last cell the buffer holds what the start left there.
-    const uint8_t attribute = adapter == Adapter::Mda ? 0x07 : 0x1F;
     for (size_t offset = 0; offset < beyond.size(); offset += 2) {
       ASSERT_EQ(beyond[offset], ' ') << offset;
       ASSERT_EQ(beyond[offset + 1], attribute) << offset;

@@ -2,6 +2,9 @@
 // retrace waits and the screen left after Esc.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "common/file_layout.hpp"
 #include "harness/support/viewer_run.hpp"
 
@@ -75,6 +78,30 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Preparation,
                                            AdapterCase{Adapter::Cga, 0xB800, true},
                                            AdapterCase{Adapter::EgaMono, 0xB000, false},
                                            AdapterCase{Adapter::Mda, 0xB000, false}));
+
+// Bit 7 of an attribute is a bright background on every colour screen: blinking
+// is switched off in the CGA's mode-control register and, where an EGA or VGA
+// BIOS answered, through that BIOS as well.  A monochrome screen keeps blinking.
+TEST(Blinking, IsOffOnEveryColourScreen) {
+  struct Case {
+    Adapter adapter;
+    std::optional<bool> attributeBlinking;  // the EGA or VGA attribute controller's
+    std::vector<pcsim::PortWrite> portWrites;
+  };
+  const std::vector<pcsim::PortWrite> modeControl{{0x3D8, 0x09}};
+  for (const Case& c :
+       {Case{Adapter::VgaColour, false, modeControl}, Case{Adapter::Cga, std::nullopt, modeControl},
+        Case{Adapter::EgaMono, true, {}}, Case{Adapter::Mda, std::nullopt, {}}}) {
+    SCOPED_TRACE(pcsim::NameOf(c.adapter));
+    for (const char* tail : {"", " /s"}) {
+      const pcsim::RunReport result =
+          RunViewer(Generate(NumberedLines(3), {"159"}), With({keys::Esc}, tail, c.adapter));
+      ASSERT_EQ(result.stop, pcsim::Stop::Exited);
+      EXPECT_EQ(result.attributeBlinking, c.attributeBlinking) << tail;
+      EXPECT_EQ(result.portWrites, c.portWrites) << tail;
+    }
+  }
+}
 
 TEST(Border, IsTheBackgroundOfTheDefaultAttribute) {
   const pcsim::RunReport result = RunViewer(Generate(NumberedLines(3)), With({}));

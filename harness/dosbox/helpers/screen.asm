@@ -8,6 +8,9 @@
 ;                    and puts the cursor at the top left corner
 ;   SCREEN /M hh     sets BIOS video mode hh (VideoSetMode)
 ;   SCREEN /P rr cc  puts the cursor of page 0 at row rr, column cc (hexadecimal)
+;   SCREEN /A NAME   writes NAME: one byte, the VGA attribute controller's mode
+;                    control register; AttributeBlinkBit set, bit 7 of an
+;                    attribute blinks, clear, it selects a bright background
 ;
 ; Exit code 0, or 1 for a command it does not know or a file it cannot write.
 ; It changes nothing on the screen when it dumps it.
@@ -22,8 +25,8 @@ ExitDone            equ 0
 ExitFailed          equ 1
 
 ; ----------------------------------------------------------------------------
-; Start: the program: reads the command letter and runs Dump, Clear, SetMode
-; or SetPosition.
+; Start: the program: reads the command letter and runs Dump, Clear, SetMode,
+; SetPosition or AttributeMode.
 ;
 ; Call with:  the command tail at PspTail
 ; Returns:    never; every command ends with ExitDone or ExitFailed
@@ -50,6 +53,8 @@ Start:
         je      SetMode
         cmp     al, 'P'
         je      SetPosition
+        cmp     al, 'A'
+        je      AttributeMode
 Fail:
         mov     ax, (DosTerminate << 8) | ExitFailed
         int     DosInt
@@ -142,6 +147,30 @@ SetPosition:
         mov     ah, VideoSetCursorPos
         xor     bh, bh                  ; DisplayPage
         int     VideoInt
+        mov     ax, (DosTerminate << 8) | ExitDone
+        int     DosInt
+
+AttributeMode:
+        call    CutName
+        jc      Fail
+        push    dx
+        cli                             ; no interrupt between index and data
+        mov     dx, ColourStatusPort
+        in      al, dx                  ; the controller now takes an index
+        mov     dx, AttributePort
+        mov     al, AttributeModeIndex | AttributeVideoOn
+        out     dx, al
+        mov     dx, AttributeReadPort
+        in      al, dx
+        mov     [Buffer], al
+        mov     dx, ColourStatusPort
+        in      al, dx                  ; and takes an index again, as before
+        sti
+        pop     dx
+        mov     si, Buffer
+        mov     cx, 1
+        call    WriteFile
+        jc      Fail
         mov     ax, (DosTerminate << 8) | ExitDone
         int     DosInt
 

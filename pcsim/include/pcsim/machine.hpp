@@ -188,6 +188,11 @@ struct RunReport {
   CursorPosition cursor;
   CursorShape cursorShape;
   std::optional<uint8_t> border;  // the last colour set with INT 10h function 0Bh
+  // On an EGA or VGA: whether bit 7 of an attribute blinks (true) or selects a
+  // bright background (false), as INT 10h AX=1003h left the attribute controller;
+  // it blinks until a program switches it.  Empty on a CGA or MDA, whose blinking
+  // follows the mode-control register (portWrites).
+  std::optional<bool> attributeBlinking;
   std::vector<PortWrite> portWrites;
   std::string standardOutput;  // the bytes written to a captured handle 1
   Counters totals;

@@ -19,6 +19,7 @@ VideoBios::VideoBios(const AdapterProfile& profile, ScreenMemory& screen, Bus& b
     : profile_(profile), screen_(screen), bus_(bus), state_(state) {
   setCursor(startCursor);
   setCursorShape(profile.startCursorShape);
+  if (profile.egaBios) attributeBlinking_ = true;
 }
 
 void VideoBios::handle(CpuRegisters& registers) {
@@ -37,6 +38,11 @@ void VideoBios::handle(CpuRegisters& registers) {
     case 0x0B:
       if (registers.bh() != 0) break;
       border_ = registers.bl();
+      return;
+    case 0x10:
+      // Of the palette functions only the blink switch, AL 03h: BL 00h off, 01h on.
+      if (!profile_.egaBios || registers.al() != 0x03 || registers.bl() > 0x01) break;
+      attributeBlinking_ = registers.bl() == 0x01;
       return;
     case 0x12:
       if (registers.bl() != 0x10) break;
@@ -58,6 +64,8 @@ void VideoBios::unsupported(const CpuRegisters& registers) {
   std::string what = "INT 10h function " + HexNumber(registers.ah(), 2);
   if (registers.ah() == 0x02 || registers.ah() == 0x0B)
     what += " with BH " + HexNumber(registers.bh(), 2);
+  if (registers.ah() == 0x10)
+    what += " with AL " + HexNumber(registers.al(), 2) + ", BL " + HexNumber(registers.bl(), 2);
   if (registers.ah() == 0x12) what += " with BL " + HexNumber(registers.bl(), 2);
   state_.fail(Fault::UnsupportedFunction, what);
 }

@@ -1,6 +1,7 @@
 // The video BIOS, INT 10h: cursor shape (01h), cursor position on page 0 (02h),
 // scroll window up (06h), border colour (0Bh, BH 0) and, on an EGA or VGA, the
-// EGA information (12h, BL 10h).  Every other function ends the run.
+// blink switch (10h, AL 03h, BL 00h or 01h) and the EGA information (12h, BL 10h).
+// Every other function ends the run.
 //
 // It also keeps the cursor and offers the teletype output that DOS's console
 // uses; the program itself has no way to call it.
@@ -38,6 +39,10 @@ class VideoBios : public InterruptService {
   CursorPosition cursor() const { return cursor_; }
   CursorShape cursorShape() const { return shape_; }
   std::optional<uint8_t> border() const { return border_; }
+  // Bit 3 of the EGA or VGA attribute controller's mode register: set, bit 7 of an
+  // attribute makes the character blink; clear, it selects a bright background.
+  // The BIOS sets it with every text mode; empty without an EGA BIOS.
+  std::optional<bool> attributeBlinking() const { return attributeBlinking_; }
 
  private:
   void setCursor(CursorPosition position);
@@ -52,6 +57,7 @@ class VideoBios : public InterruptService {
   CursorPosition cursor_;
   CursorShape shape_;
   std::optional<uint8_t> border_;
+  std::optional<bool> attributeBlinking_;
 };
 
 }  // namespace quillet::pcsim
