@@ -1,0 +1,155 @@
+#include "quillet/text_preparation/encoding.hpp"
+
+#include <utf8proc.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "common/cp437/cp437.hpp"
+
+namespace quillet::text_preparation {
+namespace {
+
+constexpr uint8_t CtrlZ = 0x1A;
+
+// Windows-1252 at 80h-9Fh, where it departs from Latin-1; 0 where it has no
+// character, which leaves the C1 control character of Latin-1.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    u'€', 0,    u'‚', u'ƒ', u'„', u'…', u'†', u'‡', u'ˆ', u'‰', u'Š', u'‹', u'Œ', 0, u'Ž', 0,
+    0,    u'‘', u'’', u'“', u'”', u'•', u'–', u'—', u'˜', u'™', u'š', u'›', u'œ', 0, u'ž', u'Ÿ',
+};
+
+char32_t FromCp437(uint8_t byte) {
+  // The bytes that shape a text file keep their meaning there.
+  if (byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r') return byte;
+  return cp437::CodePoint(byte);
+}
+
+char32_t FromCp1252(uint8_t byte) {
+  if (byte >= 0x80 && byte < 0xA0 && Cp1252High[byte - 0x80] != 0) {
+    return Cp1252High[byte - 0x80];
+  }
+  return byte;
+}
+
+// The position of the first byte that is not UTF-8, if any.
+std::optional<SourcePosition> FindNotUtf8(std::string_view bytes) {
+  SourcePosition position;
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    utf8proc_int32_t c = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(data + i, bytes.size() - i, &c);
+    if (length <= 0) return position;
+    i += length;
+    if (c == '\n' || (c == '\r' && (i >= bytes.size() || bytes[i] != '\n'))) {
+      ++position.line;
+      position.column = 1;
+    } else if (c != '\r') {
+      ++position.column;
+    }
+  }
+  return std::nullopt;
+}
+
+// Valid UTF-8 in NFC, so that a letter and its combining accents become the one
+// character code page 437 may have.  Bytes that are not UTF-8 become NotUtf8Base
+// plus the byte.
+std::u32string DecodeUtf8(std::string_view bytes) {
+  std::u32string characters;
+  characters.reserve(bytes.size());
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  size_t i = 0;
+  size_t runStart = 0;
+  // Each run of valid UTF-8 is normalised on its own.
+  auto flushRun = [&](size_t end) {
+    if (end == runStart) return;
+    utf8proc_uint8_t* normalised = nullptr;
+    const utf8proc_ssize_t length = utf8proc_map(data + runStart, end - runStart, &normalised,
+                                                 static_cast<utf8proc_option_t>(
+                                                     UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const utf8proc_uint8_t* source = length >= 0 ? normalised : data + runStart;
+    const size_t sourceLength = length >= 0 ? static_cast<size_t>(length) : end - runStart;
+    for (size_t k = 0; k < sourceLength;) {
+      utf8proc_int32_t c = 0;
+      const utf8proc_ssize_t step = utf8proc_iterate(source + k, sourceLength - k, &c);
+      if (step <= 0) break;
+      characters.push_back(static_cast<char32_t>(c));
+      k += step;
+    }
+    std::free(normalised);
+  };
+  while (i < bytes.size()) {
+    utf8proc_int32_t c = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(data + i, bytes.size() - i, &c);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    flushRun(i);
+    characters.push_back(NotUtf8Base + static_cast<uint8_t>(bytes[i]));
+    runStart = ++i;
+  }
+  flushRun(i);
+  return characters;
+}
+
+}  // namespace
+
+std::string_view EncodingName(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Detect:
+      return "detect";
+    case Encoding::Utf8:
+      return "utf-8";
+    case Encoding::Cp437:
+      return "cp437";
+    case Encoding::Latin1:
+      return "latin1";
+    case Encoding::Cp1252:
+      return "cp1252";
+  }
+  return "";
+}
+
+std::optional<Encoding> ParseEncoding(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (lower == "detect") return Encoding::Detect;
+  if (lower == "utf-8" || lower == "utf8") return Encoding::Utf8;
+  if (lower == "cp437" || lower == "437" || lower == "ibm437") return Encoding::Cp437;
+  if (lower == "latin1" || lower == "latin-1" || lower == "iso-8859-1") return Encoding::Latin1;
+  if (lower == "cp1252" || lower == "windows-1252") return Encoding::Cp1252;
+  return std::nullopt;
+}
+
+DecodedText DecodeText(std::string_view bytes, Encoding encoding) {
+  while (!bytes.empty() && static_cast<uint8_t>(bytes.back()) == CtrlZ) bytes.remove_suffix(1);
+
+  DecodedText text;
+  if (encoding == Encoding::Detect) {
+    text.firstNotUtf8 = FindNotUtf8(bytes);
+    encoding = text.firstNotUtf8 ? Encoding::Cp437 : Encoding::Utf8;
+  }
+  text.encoding = encoding;
+
+  if (encoding == Encoding::Utf8) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+      bytes.remove_prefix(ByteOrderMark.size());
+      text.byteOrderMarkDropped = true;
+    }
+    text.characters = DecodeUtf8(bytes);
+    return text;
+  }
+  text.characters.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    text.characters.push_back(encoding == Encoding::Cp437    ? FromCp437(byte)
+                              : encoding == Encoding::Cp1252 ? FromCp1252(byte)
+                                                             : char32_t{byte});
+  }
+  return text;
+}
+
+}  // namespace quillet::text_preparation

@@ -1,0 +1,47 @@
+// Reading a text's bytes as characters: UTF-8, or one of the single-byte code
+// pages DOS and Windows texts come in.
+#pragma once
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillet::text_preparation {
+
+enum class Encoding { Detect, Utf8, Cp437, Latin1, Cp1252 };
+
+// "utf-8", "cp437", "latin1", "cp1252"; Detect is "detect".
+std::string_view EncodingName(Encoding encoding);
+// The names above, any case, and a few common spellings ("utf8", "iso-8859-1",
+// "windows-1252", "437").
+std::optional<Encoding> ParseEncoding(std::string_view name);
+
+// Where a character stands in the source: line and column from 1, the column
+// counted in characters.
+struct SourcePosition {
+  uint32_t line = 1;
+  uint32_t column = 1;
+};
+
+// Code points that stand for a byte which is not UTF-8 in a text read as UTF-8
+// all the same: NotUtf8Base plus the byte, above every Unicode code point.
+inline constexpr char32_t NotUtf8Base = 0x110000;
+
+struct DecodedText {
+  std::u32string characters;  // line ends still in it; in NFC when read as UTF-8
+  Encoding encoding = Encoding::Utf8;  // the one used, never Detect
+  bool byteOrderMarkDropped = false;
+  // With Detect, a text that is not valid UTF-8 is read as code page 437: where
+  // its first byte that is not UTF-8 stands.
+  std::optional<SourcePosition> firstNotUtf8;
+};
+
+// Detect reads valid UTF-8 as UTF-8 and anything else as code page 437.  A
+// byte-order mark at the start of UTF-8 is dropped, and Ctrl-Z bytes at the end
+// of the text, the old end-of-file mark, are dropped in every encoding.  Code page
+// 437 bytes become the glyphs the screen shows for them, but tab, LF, FF and CR
+// stay the control characters they are in a text file.
+DecodedText DecodeText(std::string_view bytes, Encoding encoding);
+
+}  // namespace quillet::text_preparation

@@ -1,0 +1,112 @@
+#include "quillet/text_preparation/line_layout.hpp"
+
+namespace quillet::text_preparation {
+namespace {
+
+LayoutLine Slice(const LayoutLine& line, size_t start, size_t end) {
+  LayoutLine slice;
+  slice.codes = line.codes.substr(start, end - start);
+  slice.sourceColumns.assign(line.sourceColumns.begin() + start, line.sourceColumns.begin() + end);
+  return slice;
+}
+
+size_t SkipBlanks(const std::string& codes, size_t from) {
+  while (from < codes.size() && codes[from] == ' ') ++from;
+  return from;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Where the text of the line's first row begins: after the leading blanks, and
+// after a list marker and its blanks.  Wrapping never breaks in front of it.
+size_t TextStart(const std::string& codes) {
+  const size_t lead = SkipBlanks(codes, 0);
+  size_t marker = lead;
+  if (marker < codes.size() && (codes[marker] == '-' || codes[marker] == '*')) {
+    ++marker;
+  } else {
+    while (marker < codes.size() && marker - lead < 3 && IsDigit(codes[marker])) ++marker;
+    if (marker == lead || marker >= codes.size() || codes[marker] != '.') return lead;
+    ++marker;
+  }
+  if (marker >= codes.size() || codes[marker] != ' ') return lead;
+  return SkipBlanks(codes, marker);
+}
+
+}  // namespace
+
+void ExpandTabs(LayoutLine& line) {
+  if (line.codes.find('\t') == std::string::npos) return;
+  LayoutLine expanded;
+  for (size_t i = 0; i < line.codes.size(); ++i) {
+    if (line.codes[i] != '\t') {
+      expanded.append(line.codes[i], line.sourceColumns[i]);
+      continue;
+    }
+    do {
+      expanded.append(' ', line.sourceColumns[i]);
+    } while (expanded.codes.size() % TabWidth != 0);
+  }
+  line = std::move(expanded);
+}
+
+void TrimTrailingBlanks(LayoutLine& line) {
+  size_t end = line.codes.size();
+  while (end > 0 && line.codes[end - 1] == ' ') --end;
+  line.codes.resize(end);
+  line.sourceColumns.resize(end);
+}
+
+WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
+  WrappedLine result;
+  if (line.codes.size() <= width) {
+    result.lines.push_back(line);
+    return result;
+  }
+  const std::string& codes = line.codes;
+  size_t textStart = TextStart(codes);
+  size_t indent = textStart;
+  if (indent * 2 >= width) indent = SkipBlanks(codes, 0);
+  if (indent * 2 >= width) indent = 0;
+
+  size_t start = 0;   // the first character of the current row
+  size_t prefix = 0;  // blanks in front of it on its row
+  while (start < codes.size()) {
+    const size_t room = width - prefix;
+    LayoutLine row;
+    for (size_t i = 0; i < prefix; ++i) row.append(' ', line.sourceColumns[start]);
+    if (codes.size() - start <= room) {
+      LayoutLine rest = Slice(line, start, codes.size());
+      row.codes += rest.codes;
+      row.sourceColumns.insert(row.sourceColumns.end(), rest.sourceColumns.begin(),
+                               rest.sourceColumns.end());
+      result.lines.push_back(std::move(row));
+      break;
+    }
+    // The last blank that fits: the blank right behind a full row counts too.
+    size_t end = start + room;
+    while (end > start + textStart && codes[end] != ' ') --end;
+    size_t next = end;
+    if (end <= start + textStart) {
+      end = start + room;
+      next = end;
+      ++result.wordsBroken;
+    } else {
+      while (end > start && codes[end - 1] == ' ') --end;
+      next = SkipBlanks(codes, next);
+    }
+    LayoutLine piece = Slice(line, start, end);
+    row.codes += piece.codes;
+    row.sourceColumns.insert(row.sourceColumns.end(), piece.sourceColumns.begin(),
+                             piece.sourceColumns.end());
+    result.lines.push_back(std::move(row));
+    start = next;
+    prefix = indent;
+    textStart = 0;
+  }
+  return result;
+}
+
+}  // namespace quillet::text_preparation

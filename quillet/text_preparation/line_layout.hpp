@@ -1,0 +1,43 @@
+// The shape of a prepared line: tabs to blanks, and lines longer than the width
+// wrapped or cut.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace quillet::text_preparation {
+
+// A line in code page 437, with the source column each of its characters came
+// from, so that a change can be reported where the user wrote it.
+struct LayoutLine {
+  std::string codes;
+  std::vector<uint32_t> sourceColumns;  // one for each byte of codes
+
+  void append(char code, uint32_t sourceColumn) {
+    codes += code;
+    sourceColumns.push_back(sourceColumn);
+  }
+};
+
+inline constexpr uint32_t TabWidth = 8;
+
+// Every tab becomes the blanks up to the next stop: the character after it
+// stands at column 8, 16, ... counting from 0.
+void ExpandTabs(LayoutLine& line);
+
+// Drops the blanks at the end of the line.
+void TrimTrailingBlanks(LayoutLine& line);
+
+struct WrappedLine {
+  std::vector<LayoutLine> lines;  // one line when the line fitted
+  uint32_t wordsBroken = 0;       // words longer than a line, broken where the line ended
+};
+
+// A line longer than width is broken at the last blank that fits.  A continuation
+// line keeps the line's leading indentation, or for a list item ("- ", "* ",
+// "1. ") the indentation of the text after the marker, as long as that is less
+// than half the width; a word longer than the room is broken.
+WrappedLine WrapLine(const LayoutLine& line, uint32_t width);
+
+}  // namespace quillet::text_preparation

@@ -1,0 +1,122 @@
+#include "quillet/text_preparation/text_preparation.hpp"
+
+#include "common/file_layout.hpp"
+#include "quillet/text_preparation/line_layout.hpp"
+#include "quillet/text_preparation/transliteration.hpp"
+
+namespace quillet::text_preparation {
+namespace {
+
+constexpr char32_t FormFeed = U'\f';
+
+std::string Quoted(const std::string& codes) {
+  if (codes.empty()) return "nothing";
+  return "\"" + codes + "\"";  // the replacements are ASCII
+}
+
+class Preparer {
+ public:
+  Preparer(const PreparationSettings& settings, PreparedText& text)
+      : settings_(settings), text_(text) {}
+
+  // One source line, without its line end.
+  void addSourceLine(std::u32string_view characters, uint32_t lineNumber) {
+    LayoutLine line;
+    bool pageBreakSeen = false;
+    for (size_t i = 0; i < characters.size(); ++i) {
+      const auto column = static_cast<uint32_t>(i + 1);
+      if (characters[i] == FormFeed) {
+        if (!line.codes.empty()) addLine(std::move(line), lineNumber);
+        line = LayoutLine();
+        startPage();
+        pageBreakSeen = true;
+        continue;
+      }
+      if (characters[i] == U'\t') {
+        line.append('\t', column);
+        continue;
+      }
+      const Transliteration result = ToCodePage437(characters[i]);
+      for (char code : result.codes) line.append(code, column);
+      if (!result.exact) {
+        ++text_.counts.charactersReplaced;
+        text_.changes.push_back({{lineNumber, column},
+                                 DescribeCharacter(characters[i]) + " became " +
+                                     Quoted(result.codes)});
+      }
+    }
+    // A form feed followed by the line end is the whole of the page break.
+    if (!pageBreakSeen || !line.codes.empty()) addLine(std::move(line), lineNumber);
+  }
+
+ private:
+  void startPage() {
+    while (text_.lines.size() % layout::PageHeight != 0) text_.lines.emplace_back();
+  }
+
+  void addLine(LayoutLine line, uint32_t lineNumber) {
+    ExpandTabs(line);
+    TrimTrailingBlanks(line);
+    if (line.codes.size() <= settings_.width) {
+      text_.lines.push_back(std::move(line.codes));
+      return;
+    }
+    if (settings_.longLines == LongLines::Cut) {
+      const size_t lost = line.codes.size() - settings_.width;
+      ++text_.counts.linesCut;
+      text_.counts.charactersCut += lost;
+      text_.changes.push_back({{lineNumber, line.sourceColumns[settings_.width]},
+                               "line cut at " + std::to_string(settings_.width) + " columns, " +
+                                   std::to_string(lost) + (lost == 1 ? " character" : " characters") +
+                                   " lost"});
+      line.codes.resize(settings_.width);
+      text_.lines.push_back(std::move(line.codes));
+      return;
+    }
+    WrappedLine wrapped = WrapLine(line, settings_.width);
+    ++text_.counts.linesWrapped;
+    text_.counts.wordsBroken += wrapped.wordsBroken;
+    for (LayoutLine& row : wrapped.lines) text_.lines.push_back(std::move(row.codes));
+  }
+
+  const PreparationSettings& settings_;
+  PreparedText& text_;
+};
+
+}  // namespace
+
+PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings) {
+  DecodedText decoded = DecodeText(bytes, settings.encoding);
+  PreparedText text;
+  text.encoding = decoded.encoding;
+  text.byteOrderMarkDropped = decoded.byteOrderMarkDropped;
+  text.firstNotUtf8 = decoded.firstNotUtf8;
+
+  Preparer preparer(settings, text);
+  const std::u32string& characters = decoded.characters;
+  uint32_t lineNumber = 1;
+  size_t start = 0;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    if (characters[i] != U'\r' && characters[i] != U'\n') continue;
+    preparer.addSourceLine(std::u32string_view(characters).substr(start, i - start), lineNumber);
+    ++lineNumber;
+    if (characters[i] == U'\r' && i + 1 < characters.size() && characters[i + 1] == U'\n') ++i;
+    start = i + 1;
+  }
+  // A last line without a line end is a line all the same.
+  if (start < characters.size()) {
+    preparer.addSourceLine(std::u32string_view(characters).substr(start), lineNumber);
+  }
+  return text;
+}
+
+std::string DosText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace quillet::text_preparation

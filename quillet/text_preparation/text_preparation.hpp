@@ -1,0 +1,60 @@
+// Today's text files as DOS texts: the characters in code page 437, CR LF line
+// ends, no tabs, and every line within the screen's width, with every change
+// that loses something recorded where it was made.  No I/O: bytes in, lines out.
+#pragma once
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillet/text_preparation/encoding.hpp"
+
+namespace quillet::text_preparation {
+
+inline constexpr uint32_t ScreenWidth = 80;
+
+enum class LongLines { Wrap, Cut };
+
+struct PreparationSettings {
+  Encoding encoding = Encoding::Detect;
+  LongLines longLines = LongLines::Wrap;
+  uint32_t width = ScreenWidth;  // 1 to ScreenWidth
+};
+
+// A change that loses something of the text: a character replaced by others, or
+// characters cut off the end of a line.
+struct LossyChange {
+  SourcePosition position;
+  std::string message;  // "U+0151 "ő" became "o""
+};
+
+// What the prepared lines' page breaks, wrapping and replacements came to.
+struct PreparationCounts {
+  uint32_t linesWrapped = 0;        // source lines that became more than one line
+  uint32_t wordsBroken = 0;         // words longer than a line, broken
+  uint32_t charactersReplaced = 0;  // characters not in code page 437 as they are
+  uint32_t linesCut = 0;            // with LongLines::Cut
+  uint32_t charactersCut = 0;
+};
+
+struct PreparedText {
+  std::vector<std::string> lines;  // code page 437, no line ends, at most width each
+  Encoding encoding = Encoding::Utf8;  // the one the bytes were read in
+  bool byteOrderMarkDropped = false;
+  std::optional<SourcePosition> firstNotUtf8;
+  PreparationCounts counts;
+  std::vector<LossyChange> changes;  // in the order of the text
+};
+
+// Line ends: CR LF, LF and a lone CR each end a line.  A form feed ends the line
+// in front of it and puts what follows at the top of a page: empty lines are
+// added up to the next multiple of PageHeight lines.  Blanks at the ends of lines
+// are dropped.
+PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings);
+
+// The lines as a DOS text: each ended by CR LF.
+std::string DosText(const std::vector<std::string>& lines);
+
+}  // namespace quillet::text_preparation
