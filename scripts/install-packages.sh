@@ -18,6 +18,7 @@ packages=(
   nodejs            # the web page's build tools and its test's puppeteer-core
   chromium          # the web page's test, headless
   console-data      # default8x16.psf.gz, the screen's glyphs of the web page
+  libutf8proc-dev   # quillet: UTF-8 decoding and normalisation
   dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies
   groff-base        # the manual pages' check
   man-db            # man -w on the installed package

@@ -1,17 +1,78 @@
+// quillet info: what a generated file holds.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 
+#include "common/file_layout.hpp"
 #include "quillet/cli/command.hpp"
+#include "quillet/cli/help_text.hpp"
+#include "quillet/cli/program_input.hpp"
+#include "quillet/cli/report_format.hpp"
+#include "quillet/colour/colour_byte.hpp"
+#include "quillet/generated_file/generated_file.hpp"
 
 namespace quillet::cli {
+namespace {
+
+constexpr const char* Description =
+    "Shows what a generated program NAME.COM holds: its lines, its colour by number and by "
+    "name, its size and share of the limit, its longest line, and whether the Viewer in it is "
+    "byte for byte the one this build of quillet writes.";
+
+constexpr const char* Footer = R"(EXIT STATUS
+  0  a complete generated file
+  1  bad options, a file that cannot be read or is not a generated file
+  3  an incomplete or damaged file (see quillet text --help); shown as found
+
+EXAMPLE
+  quillet info NOTES.COM
+)";
+
+std::string Hex2(uint8_t value) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  return std::string{Digits[value >> 4], Digits[value & 15]};
+}
+
+int RunInfo(const std::string& name) {
+  const auto loaded = LoadProgram(name, "info");
+  if (!loaded) return 1;
+  const generated_file::GeneratedFile& file = *loaded;
+  const uint32_t limit = layout::MaxGeneratedFileSize;
+
+  std::cout << name << "\n";
+  std::cout << "  lines:        " << GroupedNumber(file.lines.size());
+  if (file.lineCount == layout::StoredLineCount) {
+    std::cout << " found (the line count was never filled in)";
+  } else if (file.lines.size() != file.lineCount) {
+    std::cout << " found of " << GroupedNumber(file.lineCount) << " counted";
+  }
+  std::cout << "\n";
+  std::cout << "  colour:       " << unsigned{file.colourByte} << " ($" << Hex2(file.colourByte)
+            << "), " << colour::DescribeColourByte(file.colourByte)
+            << (colour::HasBrightBackground(file.colourByte) ? " (a bright background)" : "")
+            << "\n";
+  std::cout << "  size:         " << GroupedNumber(file.fileSize) << " bytes, "
+            << PercentOf(file.fileSize, limit) << "% of the limit of " << GroupedNumber(limit)
+            << (file.fileSize > limit ? " (too large for DOS to run it)" : "") << "\n";
+  std::cout << "  longest line: " << Counted(file.longestLine, "character", "characters") << "\n";
+  std::cout << "  viewer:       "
+            << (file.viewerMatches ? "the one this quillet writes"
+                                   : "not the one this quillet writes (another Generator's)")
+            << "\n";
+  return WarnIfDamaged(file, name, "info");
+}
+
+}  // namespace
 
 Command AddInfoCommand(CLI::App& parent) {
+  auto name = std::make_shared<std::string>();
   Command command;
-  command.app = parent.add_subcommand("info", "not built yet");
-  command.run = [] {
-    std::cerr << "quillet info: not built yet\n";
-    return 1;
-  };
+  CLI::App* app = parent.add_subcommand("info", "Show what a generated program holds");
+  app->description(HelpParagraph(Description));
+  app->footer(Footer);
+  app->add_option("NAME.COM", *name, OptionHelp("The generated program"))->required();
+  command.app = app;
+  command.run = [name] { return RunInfo(*name); };
   return command;
 }
 

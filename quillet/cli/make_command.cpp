@@ -1,17 +1,258 @@
+// quillet make: a text file of today as a DOS program that shows it.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 
+#include "common/file_layout.hpp"
 #include "quillet/cli/command.hpp"
+#include "quillet/cli/file_io.hpp"
+#include "quillet/cli/help_text.hpp"
+#include "quillet/cli/report_format.hpp"
+#include "quillet/colour/colour_byte.hpp"
+#include "quillet/making/dos_names.hpp"
+#include "quillet/making/parts.hpp"
+#include "quillet/making/program_generation.hpp"
+#include "quillet/text_preparation/text_preparation.hpp"
 
 namespace quillet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tp = quillet::text_preparation;
+
+constexpr size_t MaxChangesShown = 20;
+// Far more than any text that fits; a larger file is not read whole.
+constexpr uint64_t MaxTextFileSize = 64u << 20;
+
+constexpr const char* Description =
+    "Turns TEXT into a DOS program, NAME.COM, that shows it full-screen on a PC, in DOSBox or "
+    "in FreeDOS. TEXT may be a text file of today: UTF-8 (with or without a byte-order mark) "
+    "or a DOS code page, with CR LF, LF or CR line ends and paragraphs as long lines. It is "
+    "first made a DOS text in memory, then the Generator's core turns it into the program, so "
+    "the file is byte for byte what quilgen makes of that DOS text.";
+
+constexpr const char* Footer = R"(PREPARING THE TEXT
+  Encoding: valid UTF-8 is read as UTF-8, anything else as code page 437;
+  --encoding chooses. A final Ctrl-Z is dropped.
+  Line ends: CR LF, LF and a lone CR each end a line. A form feed puts what
+  follows at the top of a page (empty lines up to the next multiple of 24).
+  Characters: code page 437 where it has the character; else its Unicode
+  compatibility form without accents (o for an o with accents, fi for the
+  ligature); else typography (curly quotes, dashes, spaces, EUR for the euro
+  sign, (c), -> for an arrow); else "?". The codes the console acts on (07h,
+  08h, 09h, 0Ah, 0Dh, 1Ah, 1Bh) are never produced from other characters.
+  Tabs: the next character stands at column 8, 16, ... counting from 0.
+  Long lines wrap at the last blank that fits; a continuation keeps the line's
+  indentation, or for a list item ("- ", "* ", "1. ") that of the text after
+  the marker; a word longer than a line is broken. --cut cuts instead.
+
+REPORT
+  One line on standard error: NAME.COM, lines, bytes, the share of the limit,
+  lines wrapped and characters replaced. Then each change that loses something,
+  as TEXT:LINE:COLUMN: warning: ... (at most 20, then their count).
+
+OUTPUT
+  Written to a temporary file beside NAME.COM and renamed over it only when
+  complete: a failure leaves an existing file as it was. A text whose program
+  would pass the limit (the Viewer's 64 KiB segment less its stack) is refused
+  before anything is written, unless --split.
+
+EXIT STATUS
+  0  the program was written
+  1  bad options or input, a text too large, a lossy change with --strict
+
+EXAMPLES
+  quillet make README.md                  README.COM, white on blue
+  quillet make notes.txt -o dos/NOTES.COM --colour yellow-on-red
+  quillet make manual.txt --split         MANUAL1.COM, MANUAL2.COM, ...
+)";
+
+struct MakeOptions {
+  std::string text;
+  std::string output;
+  std::string colour = "31";
+  bool cut = false;
+  uint32_t width = tp::ScreenWidth;
+  std::string encoding = "detect";
+  bool strict = false;
+  bool split = false;
+  bool quiet = false;
+};
+
+int Fail(const std::string& message) {
+  std::cerr << "quillet make: " << message << "\n";
+  return 1;
+}
+
+void PrintChanges(const std::string& textName, const std::vector<tp::LossyChange>& changes,
+                  const char* kind) {
+  for (size_t i = 0; i < changes.size() && i < MaxChangesShown; ++i) {
+    const tp::LossyChange& change = changes[i];
+    std::cerr << textName << ':' << change.position.line << ':' << change.position.column << ": "
+              << kind << ": " << change.message << "\n";
+  }
+  if (changes.size() > MaxChangesShown) {
+    std::cerr << textName << ": " << kind << ": "
+              << Counted(changes.size() - MaxChangesShown, "more change", "more changes")
+              << " like these\n";
+  }
+}
+
+std::string Summary(const std::string& name, const std::vector<std::string>& lines, uint32_t size,
+                    const tp::PreparationCounts& counts, bool wholeText) {
+  std::string line =
+      name + ": " + Counted(lines.size(), "line", "lines") + ", " + GroupedNumber(size) +
+      " bytes, " + std::to_string(PercentOf(size, layout::MaxGeneratedFileSize)) + "% of the limit";
+  if (!wholeText) return line;
+  line += "; " + Counted(counts.linesWrapped, "line", "lines") + " wrapped, " +
+          Counted(counts.charactersReplaced, "character", "characters") + " replaced";
+  if (counts.wordsBroken > 0)
+    line += ", " + Counted(counts.wordsBroken, "word", "words") + " broken";
+  if (counts.linesCut > 0) {
+    line += ", " + Counted(counts.linesCut, "line", "lines") + " cut (" +
+            Counted(counts.charactersCut, "character", "characters") + " lost)";
+  }
+  return line;
+}
+
+int RunMake(const MakeOptions& options) {
+  const colour::ColourParse colour = colour::ParseColourByte(options.colour);
+  if (!colour.ok) return Fail(colour.error);
+  tp::PreparationSettings settings;
+  settings.encoding = *tp::ParseEncoding(options.encoding);
+  settings.longLines = options.cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
+  settings.width = options.width;
+
+  fs::path target = options.output.empty() ? fs::path(making::QuilgenOutputName(options.text))
+                                           : fs::path(options.output);
+  const std::string fileName = target.filename().string();
+  if (!making::IsDosProgramName(fileName)) {
+    return Fail("'" + fileName + "' is not a name DOS can run: 1 to 8 letters, digits or " +
+                "!#$%&'()-@^_`{}~, then .COM" +
+                (options.output.empty() ? "; choose one with -o" : ""));
+  }
+  if (fs::is_directory(target)) return Fail("'" + target.string() + "' is a folder");
+
+  const FileRead input = ReadWholeFile(options.text, MaxTextFileSize);
+  if (!input.bytes) return Fail(input.error);
+  const std::string textName = options.text;
+  const tp::PreparedText prepared = tp::PrepareText(*input.bytes, settings);
+
+  if (options.strict && !prepared.changes.empty()) {
+    PrintChanges(textName, prepared.changes, "error");
+    return Fail(Counted(prepared.changes.size(), "lossy change", "lossy changes") +
+                " with --strict; nothing written");
+  }
+
+  const uint32_t size = making::GeneratedFileSize(prepared.lines);
+  const uint32_t limit = layout::MaxGeneratedFileSize;
+  if (size > limit && !options.split) {
+    return Fail(fileName + " would be " + GroupedNumber(size) + " bytes, over the limit of " +
+                GroupedNumber(limit) + ": " + GroupedNumber(size - limit) +
+                " bytes must go (or use --split)");
+  }
+  std::vector<std::vector<std::string>> parts = making::SplitIntoParts(prepared.lines, limit);
+  std::vector<std::string> names;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    names.push_back(parts.size() == 1 ? fileName : making::PartName(fileName, i + 1, parts.size()));
+  }
+  std::vector<FileWrite> writes;
+  const std::string inputName = fs::path(options.text).filename().string();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i + 1 < parts.size()) {
+      std::string next = names[i + 1];
+      for (char& c : next) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      parts[i].push_back(making::ContinuationLine(next));
+    }
+    const making::GeneratedProgram program =
+        making::GenerateProgram(inputName, tp::DosText(parts[i]), colour.colourByte);
+    if (!program.ok) {
+      return Fail("the Generator stopped with exit code " + std::to_string(program.exitCode) +
+                  ": " + program.console);
+    }
+    writes.push_back(
+        {target.parent_path() / names[i], std::string(program.bytes.begin(), program.bytes.end())});
+  }
+  if (const std::string error = WriteFilesAtomically(writes); !error.empty()) return Fail(error);
+
+  if (options.quiet) return 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::cerr << Summary(writes[i].target.string(), parts[i],
+                         static_cast<uint32_t>(writes[i].bytes.size()), prepared.counts,
+                         parts.size() == 1)
+              << "\n";
+  }
+  if (parts.size() > 1) {
+    std::cerr << textName << ": split into " << parts.size() << " parts; "
+              << Counted(prepared.counts.linesWrapped, "line", "lines") << " wrapped, "
+              << Counted(prepared.counts.charactersReplaced, "character", "characters")
+              << " replaced\n";
+  }
+  if (prepared.firstNotUtf8) {
+    std::cerr << textName << ':' << prepared.firstNotUtf8->line << ':'
+              << prepared.firstNotUtf8->column
+              << ": note: not UTF-8 from here on, so the text was read as code page 437 "
+                 "(--encoding chooses another)\n";
+  }
+  if (colour::HasBrightBackground(colour.colourByte)) {
+    std::cerr << "note: colour " << unsigned{colour.colourByte} << " ("
+              << colour::DescribeColourByte(colour.colourByte)
+              << ") has bit 7 set: a bright background, since the program switches blinking off\n";
+  }
+  PrintChanges(textName, prepared.changes, "warning");
+  return 0;
+}
+
+}  // namespace
 
 Command AddMakeCommand(CLI::App& parent) {
+  auto options = std::make_shared<MakeOptions>();
   Command command;
-  command.app = parent.add_subcommand("make", "not built yet");
-  command.run = [] {
-    std::cerr << "quillet make: not built yet\n";
-    return 1;
-  };
+  CLI::App* app =
+      parent.add_subcommand("make", "Turn a text file into a DOS program that shows it");
+  app->description(HelpParagraph(Description));
+  app->footer(Footer);
+  app->add_option("TEXT", options->text, OptionHelp("The text file"))->required();
+  app->add_option(
+         "-o,--output", options->output,
+         OptionHelp("The program's file, in any folder; its name a DOS 8.3 name ending in .COM. "
+                    "Default: the name quilgen gives (TEXT's name up to its first dot, at most 8 "
+                    "characters, in capitals, and .com), in the current folder"))
+      ->type_name("NAME.COM");
+  app->add_option(
+         "--colour,--color", options->colour,
+         OptionHelp("The text's colour on a colour screen: a number (31, $1F, 0x1F, 1Fh: 16 times "
+                    "the background and the foreground) or two names, FOREGROUND-on-BACKGROUND, of "
+                    "black, blue, green, cyan, red, magenta, brown, light-grey, dark-grey, "
+                    "light-blue, light-green, light-cyan, light-red, light-magenta, yellow, white. "
+                    "Default: 31, white-on-blue"))
+      ->type_name("C");
+  CLI::Option* cut =
+      app->add_flag("--cut", options->cut,
+                    OptionHelp("Cut lines longer than 80 characters, as quilgen does, "
+                               "instead of wrapping them"));
+  app->add_option("--width", options->width, OptionHelp("Wrap lines at N columns instead of 80"))
+      ->type_name("N")
+      ->check(CLI::Range(1u, tp::ScreenWidth))
+      ->excludes(cut);
+  app->add_option("--encoding", options->encoding,
+                  OptionHelp("Read TEXT as utf-8, cp437, latin1 or cp1252 instead of detecting it"))
+      ->type_name("E")
+      ->check([](const std::string& name) {
+        return tp::ParseEncoding(name)
+                   ? std::string()
+                   : "unknown encoding '" + name + "': utf-8, cp437, latin1 or cp1252";
+      });
+  app->add_flag("--strict", options->strict,
+                OptionHelp("Refuse the text, writing nothing, if any change would lose something"));
+  app->add_flag(
+      "--split", options->split,
+      OptionHelp("Write a text too large for one program as NAME1.COM, NAME2.COM, ..., each "
+                 "within the limit and ending with a line that names the next"));
+  app->add_flag("-q,--quiet", options->quiet, OptionHelp("Write only errors"));
+  command.app = app;
+  command.run = [options] { return RunMake(*options); };
   return command;
 }
 

@@ -1,17 +1,101 @@
+// quillet text: the text back out of a generated file.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 
+#include "common/cp437/cp437.hpp"
+#include "common/file_layout.hpp"
 #include "quillet/cli/command.hpp"
+#include "quillet/cli/file_io.hpp"
+#include "quillet/cli/help_text.hpp"
+#include "quillet/cli/program_input.hpp"
+#include "quillet/generated_file/generated_file.hpp"
 
 namespace quillet::cli {
+namespace {
+
+constexpr const char* Description =
+    "Gives the text back out of a generated program NAME.COM, whichever Generator of this "
+    "format made it: quillet make, quilgen, QUILGEN.COM or one of long ago. The lines are "
+    "written as UTF-8 with LF line ends, the code page 437 characters as the screen shows "
+    "them; with --dos as the stored bytes with CR LF, a DOS text that quilgen turns into the "
+    "same program again. An empty line, stored as one blank, comes back empty.";
+
+constexpr const char* Footer = R"(CHECKS
+  The file must be at least as long as the Viewer (1350 bytes) and hold the
+  line-count marker, six "^", at offset 898. The line records are walked
+  within the file, never past its end.
+
+EXIT STATUS
+  0  the whole text was written
+  1  bad options, a file that cannot be read or is not a generated file
+  3  an incomplete or damaged file: the line count never filled in (FFFFh),
+     records cut short, a record of length 0, or bytes behind the text; what
+     is there is written, with a warning
+
+EXAMPLES
+  quillet text NOTES.COM                  the text on standard output
+  quillet text NOTES.COM -o notes.txt
+  quillet text NOTES.COM --dos -o NOTES.TXT && quilgen NOTES.TXT
+)";
+
+struct TextOptions {
+  std::string program;
+  std::string output;
+  bool dos = false;
+};
+
+int Fail(const std::string& message) {
+  std::cerr << "quillet text: " << message << "\n";
+  return 1;
+}
+
+std::string Render(const std::vector<std::string>& lines, const std::optional<std::string>& partial,
+                   bool dos) {
+  std::string text;
+  auto add = [&](const std::string& line) {
+    text += dos ? line : cp437::ToUtf8(line);
+    text += dos ? "\r\n" : "\n";
+  };
+  for (const std::string& line : lines) add(line);
+  if (partial && !partial->empty()) add(*partial);
+  return text;
+}
+
+int RunText(const TextOptions& options) {
+  const auto loaded = LoadProgram(options.program, "text");
+  if (!loaded) return 1;
+  const generated_file::GeneratedFile& file = *loaded;
+
+  const std::string text = Render(file.lines, file.partialLine, options.dos);
+  if (options.output.empty()) {
+    std::cout << text << std::flush;
+    if (!std::cout) return Fail("cannot write the text to standard output");
+  } else if (const std::string error = WriteFilesAtomically({{options.output, text}});
+             !error.empty()) {
+    return Fail(error);
+  }
+  return WarnIfDamaged(file, options.program, "text");
+}
+
+}  // namespace
 
 Command AddTextCommand(CLI::App& parent) {
+  auto options = std::make_shared<TextOptions>();
   Command command;
-  command.app = parent.add_subcommand("text", "not built yet");
-  command.run = [] {
-    std::cerr << "quillet text: not built yet\n";
-    return 1;
-  };
+  CLI::App* app = parent.add_subcommand("text", "Give the text back out of a generated program");
+  app->description(HelpParagraph(Description));
+  app->footer(Footer);
+  app->add_option("NAME.COM", options->program, OptionHelp("The generated program"))->required();
+  app->add_option(
+         "-o,--output", options->output,
+         OptionHelp(
+             "Write the text to FILE (replaced only when complete) instead of standard output"))
+      ->type_name("FILE");
+  app->add_flag("--dos", options->dos,
+                OptionHelp("Write the stored code page 437 bytes with CR LF line ends"));
+  command.app = app;
+  command.run = [options] { return RunText(*options); };
   return command;
 }
 

@@ -8,9 +8,9 @@ namespace {
 
 // The PC's 16 text colours in attribute order.
 constexpr std::array<std::string_view, 16> Names = {
-    "black",     "blue",       "green",       "cyan",       "red",      "magenta",
-    "brown",     "light-grey", "dark-grey",   "light-blue", "light-green", "light-cyan",
-    "light-red", "light-magenta", "yellow",   "white",
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light-grey",    "dark-grey", "light-blue", "light-green", "light-cyan",
+    "light-red", "light-magenta", "yellow",    "white",
 };
 
 constexpr std::string_view Usage =

@@ -65,9 +65,9 @@ std::u32string DecodeUtf8(std::string_view bytes) {
   auto flushRun = [&](size_t end) {
     if (end == runStart) return;
     utf8proc_uint8_t* normalised = nullptr;
-    const utf8proc_ssize_t length = utf8proc_map(data + runStart, end - runStart, &normalised,
-                                                 static_cast<utf8proc_option_t>(
-                                                     UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const utf8proc_ssize_t length =
+        utf8proc_map(data + runStart, end - runStart, &normalised,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
     const utf8proc_uint8_t* source = length >= 0 ? normalised : data + runStart;
     const size_t sourceLength = length >= 0 ? static_cast<size_t>(length) : end - runStart;
     for (size_t k = 0; k < sourceLength;) {

@@ -29,7 +29,7 @@ struct SourcePosition {
 inline constexpr char32_t NotUtf8Base = 0x110000;
 
 struct DecodedText {
-  std::u32string characters;  // line ends still in it; in NFC when read as UTF-8
+  std::u32string characters;           // line ends still in it; in NFC when read as UTF-8
   Encoding encoding = Encoding::Utf8;  // the one used, never Detect
   bool byteOrderMarkDropped = false;
   // With Detect, a text that is not valid UTF-8 is read as code page 437: where

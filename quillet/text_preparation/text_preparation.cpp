@@ -11,7 +11,9 @@ constexpr char32_t FormFeed = U'\f';
 
 std::string Quoted(const std::string& codes) {
   if (codes.empty()) return "nothing";
-  return "\"" + codes + "\"";  // the replacements are ASCII
+  // The replacements are ASCII; one that is a double quote goes in single ones.
+  const char quote = codes.find('"') == std::string::npos ? '"' : '\'';
+  return quote + codes + quote;
 }
 
 class Preparer {
@@ -40,9 +42,9 @@ class Preparer {
       for (char code : result.codes) line.append(code, column);
       if (!result.exact) {
         ++text_.counts.charactersReplaced;
-        text_.changes.push_back({{lineNumber, column},
-                                 DescribeCharacter(characters[i]) + " became " +
-                                     Quoted(result.codes)});
+        text_.changes.push_back(
+            {{lineNumber, column},
+             DescribeCharacter(characters[i]) + " became " + Quoted(result.codes)});
       }
     }
     // A form feed followed by the line end is the whole of the page break.
@@ -67,8 +69,8 @@ class Preparer {
       text_.counts.charactersCut += lost;
       text_.changes.push_back({{lineNumber, line.sourceColumns[settings_.width]},
                                "line cut at " + std::to_string(settings_.width) + " columns, " +
-                                   std::to_string(lost) + (lost == 1 ? " character" : " characters") +
-                                   " lost"});
+                                   std::to_string(lost) +
+                                   (lost == 1 ? " character" : " characters") + " lost"});
       line.codes.resize(settings_.width);
       text_.lines.push_back(std::move(line.codes));
       return;

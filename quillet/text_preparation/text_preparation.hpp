@@ -40,7 +40,7 @@ struct PreparationCounts {
 };
 
 struct PreparedText {
-  std::vector<std::string> lines;  // code page 437, no line ends, at most width each
+  std::vector<std::string> lines;      // code page 437, no line ends, at most width each
   Encoding encoding = Encoding::Utf8;  // the one the bytes were read in
   bool byteOrderMarkDropped = false;
   std::optional<SourcePosition> firstNotUtf8;

@@ -20,14 +20,16 @@ struct TypographyEntry {
 // Typography that code page 437 lacks, also the glyphs whose codes the console
 // acts on (•, ◘, ○, ◙, ♪, →, ←); only ASCII on the right.
 constexpr TypographyEntry Typography[] = {
-    {U'‘', "'"},    {U'’', "'"},     {U'‚', ","},   {U'‛', "'"},   {U'“', "\""},  {U'”', "\""},
-    {U'„', "\""},   {U'‟', "\""},    {U'′', "'"},   {U'‹', "<"},   {U'›', ">"},   {U'‐', "-"},
-    {U'‒', "-"},    {U'–', "-"},     {U'—', "--"},  {U'―', "--"},  {U'−', "-"},   {U'⁃', "-"},
-    {U'\u00AD', ""}, {U'\u200B', ""}, {U'\u200C', ""}, {U'\u200D', ""}, {U'\u200E', ""},
-    {U'\u200F', ""}, {U'\u2060', ""}, {U'\uFEFF', ""}, {U'€', "EUR"}, {U'©', "(c)"},
-    {U'®', "(R)"},  {U'→', "->"},    {U'←', "<-"},  {U'⇒', "=>"},  {U'⇐', "<="},  {U'•', "*"},
-    {U'◦', "o"},    {U'○', "o"},     {U'◘', "#"},   {U'◙', "#"},   {U'♪', "#"},   {U'×', "x"},
-    {U'⁄', "/"},    {U'∕', "/"},     {U'˜', "~"},   {U'ˆ', "^"},   {U'†', "+"},   {U'‡', "+"},
+    {U'‘', "'"},     {U'’', "'"},     {U'‚', ","},     {U'‛', "'"},     {U'“', "\""},
+    {U'”', "\""},    {U'„', "\""},    {U'‟', "\""},    {U'′', "'"},     {U'‹', "<"},
+    {U'›', ">"},     {U'‐', "-"},     {U'‒', "-"},     {U'–', "-"},     {U'—', "--"},
+    {U'―', "--"},    {U'−', "-"},     {U'⁃', "-"},     {U'\u00AD', ""}, {U'\u200B', ""},
+    {U'\u200C', ""}, {U'\u200D', ""}, {U'\u200E', ""}, {U'\u200F', ""}, {U'\u2060', ""},
+    {U'\uFEFF', ""}, {U'€', "EUR"},   {U'©', "(c)"},   {U'®', "(R)"},   {U'→', "->"},
+    {U'←', "<-"},    {U'⇒', "=>"},    {U'⇐', "<="},    {U'•', "*"},     {U'◦', "o"},
+    {U'○', "o"},     {U'◘', "#"},     {U'◙', "#"},     {U'♪', "#"},     {U'×', "x"},
+    {U'⁄', "/"},     {U'∕', "/"},     {U'˜', "~"},     {U'ˆ', "^"},     {U'†', "+"},
+    {U'‡', "+"},
 };
 
 constexpr bool ActsOnConsole(uint8_t code) {
@@ -99,7 +101,8 @@ std::string Utf8(char32_t character) {
 
 Transliteration ToCodePage437(char32_t character) {
   if (character >= NotUtf8Base || IsControl(character)) return {"?", false};
-  if (const auto code = ExactCode(character)) return {std::string(1, static_cast<char>(*code)), true};
+  if (const auto code = ExactCode(character))
+    return {std::string(1, static_cast<char>(*code)), true};
   if (auto codes = Decomposed(character)) return {std::move(*codes), false};
   if (const auto typography = TypographyFor(character)) return {std::string(*typography), false};
   return {"?", false};

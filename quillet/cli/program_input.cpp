@@ -1,0 +1,40 @@
+#include "quillet/cli/program_input.hpp"
+
+#include <iostream>
+
+#include "quillet/cli/file_io.hpp"
+
+namespace quillet::cli {
+namespace {
+
+// Far beyond any file DOS could load as a program; a larger one is not read.
+constexpr uint64_t MaxProgramFileSize = 16u << 20;
+
+}  // namespace
+
+std::optional<generated_file::GeneratedFile> LoadProgram(const std::string& name,
+                                                         const std::string& command) {
+  const FileRead input = ReadWholeFile(name, MaxProgramFileSize);
+  if (!input.bytes) {
+    std::cerr << "quillet " << command << ": " << input.error << "\n";
+    return std::nullopt;
+  }
+  const std::string& bytes = *input.bytes;
+  generated_file::ReadResult read = generated_file::ReadGeneratedFile(
+      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (!read.file) {
+    std::cerr << "quillet " << command << ": '" << name
+              << "' is not a generated file: " << read.refusal << "\n";
+  }
+  return std::move(read.file);
+}
+
+int WarnIfDamaged(const generated_file::GeneratedFile& file, const std::string& name,
+                  const std::string& command) {
+  if (file.damage == generated_file::Damage::None) return 0;
+  std::cerr << "quillet " << command << ": warning: '" << name
+            << "' is incomplete: " << generated_file::DescribeDamage(file) << "\n";
+  return ExitIncomplete;
+}
+
+}  // namespace quillet::cli

@@ -1,0 +1,44 @@
+// Reading a generated file of this layout, whichever Generator made it: its
+// fields, its Viewer and its lines, never reading past the file's end.
+#pragma once
+#include <stdint.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillet::generated_file {
+
+enum class Damage {
+  None,
+  Unfinished,       // LineCount still holds FFFFh: the Generator stopped before the end
+  RecordsCutShort,  // the file ends inside a record, or before LineCount records
+  ZeroLength,       // a record of length 0, which no Generator writes
+  BytesBehind,      // bytes after the last of LineCount records
+};
+
+struct GeneratedFile {
+  uint16_t lineCount = 0;  // as stored
+  uint8_t colourByte = 0;
+  uint32_t fileSize = 0;
+  std::vector<std::string> lines;          // the records found, code page 437; a lone blank is ""
+  std::optional<std::string> partialLine;  // the characters of a record cut short
+  Damage damage = Damage::None;
+  uint32_t damageOffset = 0;   // where the damage begins
+  bool viewerMatches = false;  // the Viewer is byte for byte this build's
+  uint32_t longestLine = 0;    // in characters
+};
+
+struct ReadResult {
+  std::optional<GeneratedFile> file;
+  std::string refusal;  // why the bytes are not a generated file, when file is empty
+};
+
+ReadResult ReadGeneratedFile(std::span<const uint8_t> bytes);
+
+// One line that says what Damage means for the text: "the file ends inside line
+// 30", for the warning of an incomplete file.
+std::string DescribeDamage(const GeneratedFile& file);
+
+}  // namespace quillet::generated_file

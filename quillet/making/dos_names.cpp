@@ -1,0 +1,40 @@
+#include "quillet/making/dos_names.hpp"
+
+namespace quillet::making {
+namespace {
+
+constexpr size_t MaxStem = 8;
+
+bool IsDosNameCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  if (byte >= 0x80) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsDosProgramName(std::string_view fileName) {
+  const size_t dot = fileName.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot > MaxStem) return false;
+  const std::string_view stem = fileName.substr(0, dot);
+  const std::string_view extension = fileName.substr(dot + 1);
+  if (extension.size() != 3) return false;
+  for (char c : stem) {
+    if (!IsDosNameCharacter(c)) return false;
+  }
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return upper(extension[0]) == 'C' && upper(extension[1]) == 'O' && upper(extension[2]) == 'M';
+}
+
+std::string PartName(std::string_view fileName, size_t number, size_t count) {
+  const size_t dot = fileName.find('.');
+  const std::string_view stem = fileName.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? "" : fileName.substr(dot);
+  const size_t digits = std::to_string(count).size();
+  std::string digitsText = std::to_string(number);
+  digitsText.insert(0, digits - digitsText.size(), '0');
+  return std::string(stem.substr(0, MaxStem - digits)) + digitsText + std::string(extension);
+}
+
+}  // namespace quillet::making

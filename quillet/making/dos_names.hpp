@@ -1,0 +1,17 @@
+// Names DOS can run: the generated program's file name and the names of parts.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace quillet::making {
+
+// True for a DOS 8.3 name of a program DOS runs: 1 to 8 characters, ".", and the
+// extension COM in any case; the characters those DOS allows in a name.
+bool IsDosProgramName(std::string_view fileName);
+
+// The name of part number (from 1) of count parts: the name's stem, shortened so
+// that stem and number keep to 8 characters, the number, and the extension:
+// NOTES.COM gives NOTES1.COM, LONGNAME.COM gives LONGNAM1.COM.
+std::string PartName(std::string_view fileName, size_t number, size_t count);
+
+}  // namespace quillet::making

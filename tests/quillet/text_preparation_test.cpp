@@ -1,0 +1,189 @@
+// Today's texts through the text preparation: what the DOS text's lines become
+// and which changes are reported as lossy, one row a class of text.
+#include "quillet/text_preparation/text_preparation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillet::text_preparation {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Case {
+  const char* name;
+  std::string input;
+  Lines lines;
+  uint32_t replaced = 0;
+  uint32_t wrapped = 0;
+  Encoding encoding = Encoding::Detect;
+};
+
+std::string Repeat(const std::string& word, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? " " : "") + word;
+  return text;
+}
+
+const std::string Paragraph = Repeat("word", 30);  // 149 characters
+
+const Case Cases[] = {
+    {"Utf8WithByteOrderMark",
+     "\xEF\xBB\xBF"
+     "Caf\xC3\xA9\n",
+     {"Caf\x82"}},
+    {"Utf8WithoutByteOrderMark", "Caf\xC3\xA9\n", {"Caf\x82"}},
+    {"DecomposedAccentBecomesOneLetter", "Cafe\xCC\x81\n", {"Caf\x82"}},
+    {"LineFeeds", "a\nb\n", {"a", "b"}},
+    {"CrLf", "a\r\nb\r\n", {"a", "b"}},
+    {"LoneCr", "a\rb\r", {"a", "b"}},
+    {"MixedLineEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+    {"EmptyLinesStay", "a\n\n\nb\n", {"a", "", "", "b"}},
+    {"CrCrLfIsAnEmptyLine", "a\r\r\nb", {"a", "", "b"}},
+    {"FinalCtrlZDropped", "a\r\n\x1A", {"a"}},
+    {"TrailingBlanksDropped", "a   \n", {"a"}},
+    {"Cp437BytesStay", "\xC9\xCD\xBB\r\n\x82t\x82\r\n", {"\xC9\xCD\xBB", "\x82t\x82"}},
+    {"Cp437ConsoleCodesBecomeText", "\x07\x1A\x1B\x08\r\n", {"*-><-#"}, 4, 0, Encoding::Cp437},
+    {"Latin1", "Caf\xE9 \xA9", {"Caf\x82 (c)"}, 1, 0, Encoding::Latin1},
+    {"Cp1252", "\x93quoted\x94 \x80", {"\"quoted\" EUR"}, 3, 0, Encoding::Cp1252},
+    {"TabsToStopsFromZero",
+     "\tX\nab\tX\nabcdefgh\tX\n",
+     {"        X", "ab      X", "abcdefgh        X"}},
+    {"ParagraphWrapsAtLastBlank", Paragraph + "\n", {Repeat("word", 16), Repeat("word", 14)}, 0, 1},
+    {"IndentedParagraphKeepsIndentation",
+     "    " + Paragraph + "\n",
+     {"    " + Repeat("word", 15), "    " + Repeat("word", 15)},
+     0,
+     1},
+    {"ListItemKeepsTextIndentation",
+     "- " + Paragraph + "\n",
+     {"- " + Repeat("word", 15), "  " + Repeat("word", 15)},
+     0,
+     1},
+    {"NumberedItemKeepsTextIndentation",
+     " 12. " + Paragraph + "\n",
+     {" 12. " + Repeat("word", 15), "     " + Repeat("word", 15)},
+     0,
+     1},
+    {"WordLongerThanALineIsBroken",
+     std::string(100, 'x') + " y\n",
+     {std::string(80, 'x'), std::string(20, 'x') + " y"},
+     0,
+     1},
+    {"LineOfExactly80Fits", std::string(80, 'x') + "\n", {std::string(80, 'x')}},
+    {"FormFeedStartsAPage", "a\n\fb\n",
+     [] {
+       Lines lines{"a"};
+       lines.resize(24);  // "b" at the top of the second page
+       lines.push_back("b");
+       return lines;
+     }()},
+    {"FormFeedAtThePageTopAddsNothing", "\fa\n", {"a"}},
+    {"CurlyQuotesAndDashes",
+     "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x80\x98x\xE2\x80\x99 a\xE2\x80\x94"
+     "b",
+     {"\"hi\" 'x' a--b"},
+     5},
+    {"EllipsisAndSpaces",
+     "a\xE2\x80\xA6"
+     "b\xE2\x80\x8B"
+     "c\xC2\xAD"
+     "d\xE2\x80\x83"
+     "e",
+     {"a...bcd e"},
+     4},
+    {"NoBreakSpaceIsInTheTable",
+     "a\xC2\xA0"
+     "b",
+     {"a\xFF"
+      "b"}},
+    {"CompatibilityDecomposition",
+     "\xEF\xAC\x81 \xC5\x91 \xE2\x84\xA2 \xC2\xBE",
+     {"fi o TM 3/4"},
+     4},
+    {"SymbolsAndArrows",
+     "\xE2\x82\xAC \xC2\xA9 \xE2\x86\x92 \xE2\x86\x90 \xE2\x80\xA2",
+     {"EUR (c) -> <- *"},
+     5},
+    {"NoMappingBecomesQuestionMark", "\xE4\xB8\xAD\xF0\x9F\x98\x80", {"??"}, 2},
+    {"ControlCharactersBecomeQuestionMarks", "a\x1B[1mb\x07", {"a?[1mb?"}, 2},
+    {"NotUtf8IsReadAsCp437", "\xE9t\xE9\n", {"\xE9t\xE9"}},
+    {"NotUtf8ForcedBecomesQuestionMarks",
+     "a\xE9"
+     "b",
+     {"a?b"},
+     1,
+     0,
+     Encoding::Utf8},
+};
+
+class PreparationTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PreparationTable, GivesTheLinesAndCountsTheChanges) {
+  const Case& c = GetParam();
+  PreparationSettings settings;
+  settings.encoding = c.encoding;
+  const PreparedText text = PrepareText(c.input, settings);
+  EXPECT_EQ(text.lines, c.lines);
+  EXPECT_EQ(text.counts.charactersReplaced, c.replaced);
+  EXPECT_EQ(text.changes.size(), c.replaced);
+  EXPECT_EQ(text.counts.linesWrapped, c.wrapped);
+  for (const std::string& line : text.lines) {
+    EXPECT_LE(line.size(), ScreenWidth);
+    // The codes the reader or the console act on never reach the DOS text.
+    EXPECT_EQ(line.find_first_of(std::string("\x07\x08\x09\x0A\x0D\x1A\x1B", 7)), std::string::npos)
+        << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PreparationTable, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Preparation, ChangesAreReportedWhereTheyStand) {
+  const PreparedText text = PrepareText("ok\n\tx \xC5\x91\nab\xE2\x82\xAC", {});
+  ASSERT_EQ(text.changes.size(), 2u);
+  EXPECT_EQ(text.changes[0].position.line, 2u);
+  EXPECT_EQ(text.changes[0].position.column, 4u);  // characters, the tab one of them
+  EXPECT_EQ(text.changes[0].message, "U+0151 \"\xC5\x91\" became \"o\"");
+  EXPECT_EQ(text.changes[1].position.line, 3u);
+  EXPECT_EQ(text.changes[1].position.column, 3u);
+  EXPECT_EQ(text.changes[1].message, "U+20AC \"\xE2\x82\xAC\" became \"EUR\"");
+}
+
+TEST(Preparation, DetectionNotesWhereTheTextStopsBeingUtf8) {
+  const PreparedText text = PrepareText("ok\nab\xE9", {});
+  EXPECT_EQ(text.encoding, Encoding::Cp437);
+  ASSERT_TRUE(text.firstNotUtf8.has_value());
+  EXPECT_EQ(text.firstNotUtf8->line, 2u);
+  EXPECT_EQ(text.firstNotUtf8->column, 3u);
+  EXPECT_FALSE(PrepareText("ok\n", {}).firstNotUtf8.has_value());
+}
+
+TEST(Preparation, CutLosesTheRestAndSaysWhere) {
+  PreparationSettings settings;
+  settings.longLines = LongLines::Cut;
+  const PreparedText text = PrepareText(std::string(85, 'x') + "\nshort\n", settings);
+  EXPECT_EQ(text.lines, (Lines{std::string(80, 'x'), "short"}));
+  EXPECT_EQ(text.counts.linesCut, 1u);
+  EXPECT_EQ(text.counts.charactersCut, 5u);
+  ASSERT_EQ(text.changes.size(), 1u);
+  EXPECT_EQ(text.changes[0].position.column, 81u);
+  EXPECT_EQ(text.changes[0].message, "line cut at 80 columns, 5 characters lost");
+}
+
+TEST(Preparation, NarrowerWidthWrapsThere) {
+  PreparationSettings settings;
+  settings.width = 20;
+  const PreparedText text = PrepareText("one two three four five six seven", settings);
+  EXPECT_EQ(text.lines, (Lines{"one two three four", "five six seven"}));
+}
+
+TEST(Preparation, DosTextEndsEveryLineWithCrLf) {
+  EXPECT_EQ(DosText({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(DosText({}), "");
+}
+
+}  // namespace
+}  // namespace quillet::text_preparation
