@@ -2,8 +2,8 @@
 # Builds the web page into build-web/dist/: index.html with its files, for any
 # static web server, and quillet.html, the whole page in one file, for opening
 # from disk.  The Generator's core, the text preparation and the emulated PC are
-# compiled to WebAssembly by Debian's emscripten; libx86emu is built from
-# Debian's source package, fetched and checked by fetch-x86emu-source.sh.
+# compiled to WebAssembly by Debian's emscripten; libx86emu and utf8proc are built from
+# Debian's source packages, fetched and checked by fetch-debian-source.sh.
 #   scripts/build-web.sh [--skip-install]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,8 @@ root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 8 ] || jobs=8
 
-x86emu_source=$(scripts/fetch-x86emu-source.sh build-web/x86emu)
+x86emu_source=$(scripts/fetch-debian-source.sh libx86emu build-web/sources/libx86emu)
+utf8proc_source=$(scripts/fetch-debian-source.sh utf8proc build-web/sources/utf8proc)
 
 # emscripten keeps its cache of system libraries in a folder of its own; a
 # private one works for any user, also where /usr/share is not writable.
@@ -28,7 +29,7 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" \
+  -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DUTF8PROC_SOURCE_DIR="$utf8proc_source" \
   -DQUILLET_WEB_DIST="$root/build-web/dist" >/dev/null
 cmake --build build-web/wasm --target web_page -j "$jobs"
 echo "build-web: the page is in build-web/dist/ (index.html, and quillet.html in one file)"

@@ -18,13 +18,12 @@ function startWorker() {
 const worker = startWorker();
 const pending = new Map();
 let nextId = 1;
-const startedAt = performance.now();
 let resolveReady;
 const workerReady = new Promise((resolve) => (resolveReady = resolve));
 
 worker.onmessage = ({ data }) => {
   if (data.op === "ready") {
-    document.body.dataset.readyMs = (performance.now() - startedAt).toFixed(1);
+    document.body.dataset.readyMs = performance.now().toFixed(1); // since the navigation began
     resolveReady();
     return;
   }
@@ -70,10 +69,11 @@ function offerDownload(link, bytes, name, type) {
 
 // --- The text: typed, pasted, dropped or chosen.
 function takeFile(file) {
-  file.arrayBuffer().then((buffer) => {
+  file.arrayBuffer().then(async (buffer) => {
     state.droppedBytes = new Uint8Array(buffer);
     state.textName = file.name;
-    $("text").value = new TextDecoder("utf-8").decode(state.droppedBytes);
+    await workerReady;
+    $("text").value = (await ask({ op: "decode", bytes: state.droppedBytes })).text;
     $("text-source").textContent = `${file.name}: ${state.droppedBytes.length.toLocaleString("en")} bytes, used as they are.`;
     const base = file.name.replace(/\.[^.]*$/, "").toUpperCase().replace(/[^A-Z0-9_-]/g, "").slice(0, 8);
     if (base) $("name").value = base;
@@ -128,6 +128,7 @@ async function makeProgram() {
   if (colour) words.push(colour);
   const answer = await ask({ op: "generate", bytes: textBytes(), words });
   document.body.dataset.generateMs = answer.runMs.toFixed(1);
+  document.body.dataset.generations = Number(document.body.dataset.generations || 0) + 1;
   if (answer.op === "error" || answer.exitCode !== 0 || answer.program.length === 0) {
     const message = answer.op === "error" ? answer.message : answer.console.trim().split("\n").pop();
     showReport(message, [], true);

@@ -69,6 +69,18 @@ const handlers = {
     };
   },
 
+  // A file's bytes as text to show: UTF-8 when they are, else code page 437.
+  decode({ bytes }) {
+    try {
+      return { op: "decoded", text: new TextDecoder("utf-8", { fatal: true }).decode(bytes) };
+    } catch {
+      const pointer = copyIn(bytes);
+      const text = wasm.UTF8ToString(wasm._QuilletCp437ToUtf8(pointer, bytes.length));
+      wasm._free(pointer);
+      return { op: "decoded", text };
+    }
+  },
+
   start({ program, adapter, tail }) {
     const started = performance.now();
     const pointer = copyIn(program);

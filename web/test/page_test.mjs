@@ -190,7 +190,6 @@ for (const where of ["served", "from disk"]) {
           assert.deepEqual(attributeRuns(shown.page), expected[i].attributes, `${machine}: the attributes after ${i} keys`);
         }
         assert.equal((await screenAfter(page, keys.length)).state, "ended");
-        if (where === "served" && machine === "vga") await page.screenshot({ path: join(shots, "page-ended.png") });
         await page.close();
       }
     });
@@ -240,7 +239,7 @@ test("the program and the screen picture download", async () => {
   const png = readFileSync(join(folder, "SAMPLE.png"));
   assert.equal(png.readUInt32BE(16), 720);
   assert.equal(png.readUInt32BE(20), 400);
-  await page.screenshot({ path: join(shots, "page.png") });
+  await page.screenshot({ path: join(shots, "web-page.png") });
   await page.close();
   console.log(`screenshots in ${shots}: ${readdirSync(shots).join(", ")}`);
 });

@@ -7,15 +7,17 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 shots=""
+measure=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --quilgen) export QUILGEN="$2"; shift 2 ;;
     --pcsim) export PCSIM="$2"; shift 2 ;;
     --screenshots) shots="$2"; shift 2 ;;
+    --measure) measure=yes; shift ;;
     *) echo "run_page_test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-: "${QUILGEN:?--quilgen is needed}" "${PCSIM:?--pcsim is needed}"
+[ -n "$measure" ] || : "${QUILGEN:?--quilgen is needed}" "${PCSIM:?--pcsim is needed}"
 
 "$root/scripts/build-web.sh" --skip-install
 
@@ -30,4 +32,5 @@ export QUILLET_WEB_DIST="$root/build-web/dist"
 export QUILLET_SAMPLE="$root/examples/sample.txt"
 export QUILLET_WEB_MODULES="$modules/node_modules"
 export QUILLET_WEB_SHOTS="${shots:-$(mktemp -d)}"
+[ -z "$measure" ] || exec node "$here/measure_page.mjs"
 exec node --test --test-reporter=spec "$here/page_test.mjs"

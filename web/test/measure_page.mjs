@@ -1,0 +1,113 @@
+// Measures the web page in headless Chromium and prints a report: the sizes of
+// its files, plain and gzipped; the time from navigation to a ready emulated PC,
+// served from a loopback server; the time from a key to the drawn screen on a
+// text of 31,000 lines (End and Home alternating); and the Generator's time for
+// the largest text that fits.  A report, not a test: the machines are shared.
+// Environment as page_test.mjs.
+import { readFileSync, readdirSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import { extname, join } from "node:path";
+import { gzipSync } from "node:zlib";
+
+const dist = process.env.QUILLET_WEB_DIST;
+const puppeteer = createRequire(join(process.env.QUILLET_WEB_MODULES, "x.js"))("puppeteer-core");
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+// --- Sizes.
+const served = readdirSync(dist).filter((name) => name !== "quillet.html");
+let total = 0;
+let totalGzipped = 0;
+console.log("| File | Bytes | Gzipped |\n|---|---:|---:|");
+for (const name of [...served, "quillet.html"]) {
+  const bytes = readFileSync(join(dist, name));
+  const gzipped = gzipSync(bytes, { level: 9 }).length;
+  if (name !== "quillet.html") {
+    total += bytes.length;
+    totalGzipped += gzipped;
+  }
+  console.log(`| ${name} | ${bytes.length.toLocaleString("en")} | ${gzipped.toLocaleString("en")} |`);
+}
+console.log(`| the served page, all files | ${total.toLocaleString("en")} (${kb(total)}) | ${totalGzipped.toLocaleString("en")} (${kb(totalGzipped)}) |`);
+
+// --- The page in Chromium.
+const MimeTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+const server = createServer((request, response) => {
+  const name = new URL(request.url, "http://x").pathname.replace(/^\/$/, "/index.html").slice(1);
+  try {
+    const bytes = readFileSync(join(dist, name));
+    response.writeHead(200, { "Content-Type": MimeTypes[extname(name)] || "application/octet-stream" }).end(bytes);
+  } catch {
+    response.writeHead(404).end();
+  }
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  args: ["--no-sandbox", "--disable-gpu"],
+});
+
+async function open() {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=yes]");
+  return page;
+}
+
+async function make(page, text) {
+  await page.$eval("#colour", (input) => (input.value = ""));
+  await page.evaluate((text) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([text], "big.txt"));
+    document.getElementById("text").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+  }, text);
+  await page.waitForFunction(() => document.body.dataset.state === "waiting");
+}
+
+const readyTimes = [];
+for (let i = 0; i < 7; ++i) {
+  const page = await open();
+  readyTimes.push(Number(await page.$eval("body", (body) => body.dataset.readyMs)));
+  await page.close();
+}
+console.log(`\ntime to ready, served from loopback: median ${median(readyTimes).toFixed(0)} ms of ${readyTimes.length} loads`);
+
+// The largest text: 782 lines of 80 characters and one of 75, CR LF ended, a
+// 64,768-byte program.
+const largest = ("x".repeat(80) + "\r\n").repeat(782) + "y".repeat(75) + "\r\n";
+{
+  const page = await open();
+  await make(page, largest);
+  const size = await page.evaluate(async () => (await (await fetch(document.getElementById("download").href)).arrayBuffer()).byteLength);
+  const times = [];
+  for (let i = 0; i < 9; ++i) {
+    await page.click("#make");
+    await page.waitForFunction((n) => document.body.dataset.generations === String(n), {}, i + 2);
+    times.push(Number(await page.$eval("body", (body) => body.dataset.generateMs)));
+  }
+  console.log(`generation of the largest text (${largest.length.toLocaleString("en")} bytes, a ${size.toLocaleString("en")}-byte program): median ${median(times).toFixed(1)} ms in the worker`);
+  await page.close();
+}
+
+// Key to drawn screen on 31,000 one-character lines.
+{
+  const lines = Array.from({ length: 31000 }, (_, i) => String.fromCharCode(0x41 + (i % 26)) + "\r\n").join("");
+  const page = await open();
+  await make(page, lines);
+  const drawn = [];
+  const run = [];
+  for (let i = 0; i < 40; ++i) {
+    await page.click(`[data-key=${i % 2 ? "Home" : "End"}]`);
+    await page.waitForFunction((n) => document.body.dataset.keysTaken === String(n), {}, i + 1);
+    drawn.push(Number(await page.$eval("body", (body) => body.dataset.keyMs)));
+    run.push(Number(await page.$eval("body", (body) => body.dataset.keyRunMs)));
+  }
+  console.log(`key to drawn screen, 31,000 lines, End and Home alternating, ${drawn.length} keys: median ${median(drawn).toFixed(2)} ms, slowest ${Math.max(...drawn).toFixed(2)} ms; of which the emulated PC: median ${median(run).toFixed(2)} ms`);
+  await page.close();
+}
+
+await browser.close();
+server.close();
