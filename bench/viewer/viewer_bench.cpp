@@ -9,12 +9,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/file_layout.hpp"
 #include "harness/support/files.hpp"
+#include "harness/support/nasm_map.hpp"
 #include "harness/support/process.hpp"
 #include "pcsim/machine.hpp"
 
@@ -54,15 +55,10 @@ Counters KeyCost(const std::vector<uint8_t>& program, Key key) {
   return result.snapshots[1].sincePrevious - result.snapshots[2].sincePrevious;
 }
 
-// The code bytes, from the listing: the offset where the padding begins.
+// The code bytes, from the Viewer's NASM map: its symbol CodeBytesUsed.
 int CodeBytesUsed() {
-  std::ifstream listing(VIEWER_LISTING);
-  const std::regex padding(R"(^\s*\d+\s+([0-9A-F]{8})\s.*times\s+CodeAreaSize - \(\$ - \$\$\))");
-  std::string line;
-  std::smatch match;
-  while (std::getline(listing, line))
-    if (std::regex_search(line, match, padding)) return std::stoi(match[1], nullptr, 16);
-  throw std::runtime_error("no padding line in " VIEWER_LISTING);
+  const auto symbols = quillet::testing::ReadNasmMap(VIEWER_MAP);
+  return static_cast<int>(quillet::testing::NasmSymbol(symbols, "CodeBytesUsed"));
 }
 
 std::string Fixed(double value, int digits) {
@@ -109,7 +105,8 @@ int main(int argc, char** argv) {
     std::ostringstream table;
     table << "| Measure | Instructions | Bus bytes | Goal |\n"
           << "|---|---:|---:|---|\n"
-          << "| Code bytes used (of 886) | | " << codeBytes << " | 700 or fewer |\n"
+          << "| Code bytes used (of " << quillet::layout::CodeAreaSize << ") | | " << codeBytes
+          << " | 700 or fewer |\n"
           << "| Page of 24 lines of 80 characters from line 0, in screen memory | "
           << Count(page.instructions) << " | " << Count(page.bus.total()) << " | |\n"
           << "| of which the clear of rows 0 to 23 (the same key on an empty text) | "
