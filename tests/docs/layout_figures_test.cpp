@@ -1,4 +1,4 @@
-// The file layout's figures where the README and docs/ explain them, held against
+// The file layout's figures where the README, docs/ and the manual page explain them, held against
 // common/file_layout.def.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
                layout::CodeAreaSize},
         Figure{"LargestProgram", "README.md", "a #-byte program)", layout::MaxGeneratedFileSize},
         Figure{"BenchmarkCodeArea", "README.md", "Code bytes used (of #)", layout::CodeAreaSize},
+        Figure{"ManPageStackRoom", "man/quilgen.1", " # bytes left for its stack",
+               layout::ViewerStackRoom},
+        Figure{"ManPageMaxGeneratedFileSize", "man/quilgen.1", "(# bytes at most)",
+               layout::MaxGeneratedFileSize},
         Figure{"DosGeneratorTemplateSize", "docs/dos-generator.md", "the #-byte Viewer template",
                layout::TemplateSize},
         Figure{"DataBlockStart", "docs/emulated-pc.md", "the data block (load addresses #h-",
