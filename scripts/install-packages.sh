@@ -15,8 +15,8 @@ packages=(
   clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer), the wasm32 compile of the core
   libcli11-dev      # quillet's command line
   emscripten        # the web page's WebAssembly (scripts/build-web.sh)
-  nodejs            # the web page's build tools and its test's puppeteer-core
-  chromium          # the web page's test, headless
+  nodejs            # the web page's build tools; puppeteer-core for its test and DOSBox-X
+  chromium          # headless: the web page's test and DOSBox-X as WebAssembly (dosbox_x)
   console-data      # default8x16.psf.gz, the screen's glyphs of the web page
   libutf8proc-dev   # quillet: UTF-8 decoding and normalisation
   dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies

@@ -23,8 +23,12 @@
 
 namespace quillet::dosbox {
 
-// The video card of the PC DOSBox emulates, its "machine" setting.
-enum class VideoCard { Vga, Ega, Cga, Hercules };
+// The video card of the PC DOSBox emulates, its "machine" setting.  DOSBox-X
+// alone has the IBM Monochrome Display Adapter; DOSBox 0.74 refuses it.
+enum class VideoCard { Vga, Ega, Cga, Hercules, Mda };
+
+// The machine's name in a DOSBox configuration: "svga_s3", "ega" ...
+std::string MachineName(VideoCard videoCard);
 
 struct DosFile {
   std::string bytes;

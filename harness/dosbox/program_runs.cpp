@@ -93,7 +93,7 @@ std::optional<int> ExitCode(const std::map<std::string, std::string>& files,
 
 }  // namespace
 
-ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& steps) {
+DosboxRequest WithSteps(DosboxRequest request, const std::vector<ProgramStep>& steps) {
   if (steps.size() > MostSteps) throw std::invalid_argument("more than 999 steps in one run");
   if (std::find(request.helpers.begin(), request.helpers.end(), ScreenHelper) ==
       request.helpers.end()) {
@@ -104,11 +104,14 @@ ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& s
     request.runnerFiles[name + ".BAT"] = StepBatch(steps[i], name);
     request.batchLines.push_back("CALL " + RunnerPath(name + ".BAT"));
   }
+  return request;
+}
 
+ProgramRuns StepResults(DosboxResult run, size_t steps) {
   ProgramRuns runs;
-  runs.run = RunDosbox(request);
+  runs.run = std::move(run);
   const std::map<std::string, std::string>& files = runs.run.runnerFiles;
-  for (size_t i = 0; i < steps.size(); ++i) {
+  for (size_t i = 0; i < steps; ++i) {
     const std::string name = StepName(i);
     StepResult step;
     step.exitCode = ExitCode(files, name + ".EXT");
@@ -121,6 +124,10 @@ ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& s
     runs.steps.push_back(std::move(step));
   }
   return runs;
+}
+
+ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& steps) {
+  return StepResults(RunDosbox(WithSteps(std::move(request), steps)), steps.size());
 }
 
 ProgramRun RunProgram(DosboxRequest request, const ProgramStep& step) {

@@ -58,6 +58,11 @@ struct ProgramRuns {
 // helpers.
 ProgramRuns RunPrograms(DosboxRequest request, const std::vector<ProgramStep>& steps);
 
+// The two halves of RunPrograms, for other emulators: the request with the
+// steps' batch files added, and what the steps left in a run of it.
+DosboxRequest WithSteps(DosboxRequest request, const std::vector<ProgramStep>& steps);
+ProgramRuns StepResults(DosboxResult run, size_t steps);
+
 // One step alone.
 struct ProgramRun {
   DosboxResult run;

@@ -14,30 +14,13 @@
 #include "harness/dosbox/program_runs.hpp"
 #include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_cases.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {
 
-namespace keys = pcsim::keys;
 using viewer_test::Lines;
-using viewer_test::NumberedLines;
-
-const std::vector<pcsim::Key> Paging{keys::PgDn, keys::End, keys::Up, keys::Esc};
-
-// The cases every machine runs.
-std::vector<ViewerCase> AdapterCases() {
-  const std::string text = NumberedLines(60);
-  return {
-      {"default", text, {}, "", Paging, Output::Screen},
-      {"/c", text, {}, " /c", Paging, Output::Screen},
-      {"/s into a file", text, {}, " /s", Paging, Output::File},
-      {"/p on the console", text, {}, " /p", Paging, Output::Screen, Start::Launcher, 24},
-      {"bright background", text, {"$9F"}, "", Paging, Output::Screen},
-      {"black on black", text, {"0"}, " /s", Paging, Output::Screen},
-      {"Esc first", text, {"$4E"}, "", {keys::Esc}, Output::Screen},
-  };
-}
 
 const std::vector<std::vector<int>> PagingPages{Lines(0, 23), Lines(24, 47), Lines(36, 59),
                                                 Lines(35, 58)};

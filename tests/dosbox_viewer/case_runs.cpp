@@ -261,6 +261,7 @@ pcsim::Adapter AdapterFor(dosbox::VideoCard videoCard) {
     case dosbox::VideoCard::Cga:
       return pcsim::Adapter::Cga;
     case dosbox::VideoCard::Hercules:
+    case dosbox::VideoCard::Mda:
       return pcsim::Adapter::Mda;
     case dosbox::VideoCard::Vga:
     case dosbox::VideoCard::Ega:
@@ -327,21 +328,22 @@ std::string Differences(const pcsim::Page& dosbox, const pcsim::Page& emulated) 
   return text.str();
 }
 
-std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<ViewerCase>& cases) {
+CaseBatch::CaseBatch(dosbox::VideoCard videoCard, std::vector<ViewerCase> cases)
+    : videoCard_(videoCard), cases_(std::move(cases)) {
   Programs programs;
-  dosbox::DosboxRequest request;
-  request.videoCard = videoCard;
-  request.timeLimit = std::chrono::seconds(60);
-  request.runnerFiles[dosbox_viewer::LauncherName] = dosbox_viewer::LauncherProgram();
+  request_.videoCard = videoCard;
+  request_.timeLimit = std::chrono::seconds(60);
+  request_.runnerFiles[dosbox_viewer::LauncherName] = dosbox_viewer::LauncherProgram();
   std::vector<dosbox::ProgramStep> steps;
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const ViewerCase& c = cases[i];
+  for (size_t i = 0; i < cases_.size(); ++i) {
+    const ViewerCase& c = cases_[i];
     if (c.keys.empty() || c.keys.back() != pcsim::keys::Esc) {
       throw std::invalid_argument(c.name + ": the keys do not end with Esc");
     }
     const std::string program = programs.nameFor(c);
+    programNames_.push_back(program);
     const std::string keyFile = Numbered("K", i, "BIN");
-    request.runnerFiles[keyFile] = KeyBytes(c.keys);
+    request_.runnerFiles[keyFile] = KeyBytes(c.keys);
     dosbox::ProgramStep step;
     if (c.start == Start::Launcher) {
       dosbox_viewer::Launch launch;
@@ -364,26 +366,33 @@ std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<V
     step.redirectStandardOutput = c.output != Output::Screen;
     steps.push_back(step);
   }
-  for (const auto& [name, bytes] : programs.all()) {
-    request.files[name].bytes = std::string(bytes.begin(), bytes.end());
+  programBytes_ = programs.all();
+  for (const auto& [name, bytes] : programBytes_) {
+    request_.files[name].bytes = std::string(bytes.begin(), bytes.end());
   }
+  request_ = dosbox::WithSteps(std::move(request_), steps);
+}
 
-  const dosbox::ProgramRuns runs = dosbox::RunPrograms(request, steps);
-  EXPECT_TRUE(runs.run.finishedInTime) << "DOSBox ran out of time\n" << runs.run.log;
+std::vector<CaseRuns> CaseBatch::compare(const dosbox::DosboxResult& run,
+                                         bool logNamesRedirections) const {
+  const dosbox::ProgramRuns runs = dosbox::StepResults(run, cases_.size());
+  EXPECT_TRUE(runs.run.finishedInTime) << "the DOS run ran out of time\n" << runs.run.log;
 
   std::vector<CaseRuns> results;
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const ViewerCase& c = cases[i];
+  for (size_t i = 0; i < cases_.size(); ++i) {
+    const ViewerCase& c = cases_[i];
     SCOPED_TRACE("case " + c.name);
     // A key file DOSBox did not find is passed over without a word but this line.
     const std::string redirection =
         "Redirect input from " + dosbox::RunnerFolder + "\\" + Numbered("K", i, "BIN");
-    EXPECT_NE(runs.run.log.find(redirection), std::string::npos)
-        << "DOSBox did not redirect the keys: " << redirection;
+    if (logNamesRedirections) {
+      EXPECT_NE(runs.run.log.find(redirection), std::string::npos)
+          << "DOSBox did not redirect the keys: " << redirection;
+    }
 
     DosboxCase dosbox =
         ReadDosbox(c, runs.steps.at(i), runs.run.runnerFiles, Numbered("V", i, "SNP"));
-    Outcome emulated = RunEmulated(c, AdapterFor(videoCard), programs.bytesOf(programs.nameFor(c)));
+    Outcome emulated = RunEmulated(c, AdapterFor(videoCard_), programBytes_.at(programNames_[i]));
     // A border the Viewer did not set is the one the screen had at the start,
     // which only DOSBox knows.
     if (!emulated.border) emulated.border = dosbox.startBorder;
@@ -391,6 +400,11 @@ std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<V
     results.push_back(CaseRuns{std::move(dosbox.outcome), std::move(emulated)});
   }
   return results;
+}
+
+std::vector<CaseRuns> RunOnBoth(dosbox::VideoCard videoCard, const std::vector<ViewerCase>& cases) {
+  const CaseBatch batch(videoCard, cases);
+  return batch.compare(dosbox::RunDosbox(batch.request()), true);
 }
 
 }  // namespace quillet::dosbox_viewer_test

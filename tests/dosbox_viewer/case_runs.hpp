@@ -9,6 +9,7 @@
 // every case's keys end with Esc.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,30 @@ struct Outcome {
 struct CaseRuns {
   Outcome dosbox;
   Outcome emulated;
+};
+
+// The cases of one DOS start: the generated files, the key files and the
+// launcher's steps as a request for a DOS runner, and the comparison of what
+// the run left with the emulated PC of the same kind.
+class CaseBatch {
+ public:
+  CaseBatch(dosbox::VideoCard videoCard, std::vector<ViewerCase> cases);
+
+  const dosbox::DosboxRequest& request() const { return request_; }
+  const std::vector<ViewerCase>& cases() const { return cases_; }
+
+  // Runs each case on the emulated PC and adds a test failure for every
+  // disagreement with the run of request(), naming the case.  DOSBox's log names
+  // each redirection it made; with logNamesRedirections each key file's is
+  // looked for.
+  std::vector<CaseRuns> compare(const dosbox::DosboxResult& run, bool logNamesRedirections) const;
+
+ private:
+  dosbox::VideoCard videoCard_;
+  std::vector<ViewerCase> cases_;
+  dosbox::DosboxRequest request_;
+  std::vector<std::string> programNames_;  // a case's generated file
+  std::map<std::string, std::vector<uint8_t>> programBytes_;
 };
 
 // Runs the cases in one DOSBox start on the video card and each on the emulated

@@ -3,15 +3,17 @@
 // it and a DOSBox that changes is noticed.  The emulated PC follows the PC.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "harness/dosbox/program_runs.hpp"
 #include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_cases.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {
 
-namespace keys = pcsim::keys;
 using viewer_test::NumberedLines;
 
 // Every cell in which the screens of the two sides differ.
@@ -26,13 +28,12 @@ std::vector<CellDifference> AllDifferences(const CaseRuns& run) {
   return all;
 }
 
-// One case of /s on the console, known to depart, run in a DOSBox start of its
-// own.
-CaseRuns RunOnTheConsole(const std::string& departure, const std::string& text,
-                         const std::vector<std::string>& words, std::vector<pcsim::Key> keys) {
-  ViewerCase c{departure, text, words, " /s", std::move(keys), Output::Screen};
-  c.dosboxDeparture = departure;
-  return RunOnBoth(dosbox::VideoCard::Vga, {c}).at(0);
+// The departure case of that name, run in a DOSBox start of its own.
+CaseRuns RunOnTheConsole(const std::string& departure) {
+  for (const ViewerCase& c : ConsoleDepartureCases()) {
+    if (c.name == departure) return RunOnBoth(dosbox::VideoCard::Vga, {c}).at(0);
+  }
+  throw std::invalid_argument("no departure case " + departure);
 }
 
 // When the console scrolls, a PC's BIOS blanks the new bottom row in the
@@ -40,11 +41,7 @@ CaseRuns RunOnTheConsole(const std::string& departure, const std::string& text,
 // screen with /s, a line that runs past row 24 therefore leaves rows in 07h
 // where a PC keeps ColorByte.
 TEST(DosboxDeparts, ConsoleScrollBlanksTheNewRowIn07h) {
-  std::string text;
-  for (int line = 0; line < 23; ++line) text += "line " + std::to_string(line) + "\r\n";
-  text += std::string(170, 'y') + "\r\nlast\r\n";
-  const CaseRuns run =
-      RunOnTheConsole("the scroll's new row in 07h", text, {"/e"}, {keys::PgDn, keys::Esc});
+  const CaseRuns run = RunOnTheConsole("the scroll's new row in 07h");
   const std::vector<CellDifference> differences = AllDifferences(run);
   EXPECT_FALSE(differences.empty()) << "DOSBox now scrolls as a PC does";
   for (const CellDifference& d : differences) {
@@ -64,8 +61,7 @@ TEST(DosboxDeparts, ConsoleScrollBlanksTheNewRowIn07h) {
 // column; DOSBox's console device puts a carriage return in front of a line
 // feed that has none, so the rest of the line starts in column 0.
 TEST(DosboxDeparts, ConsoleReturnsToColumn0OnALoneLineFeed) {
-  const CaseRuns run = RunOnTheConsole("a line feed returns to column 0",
-                                       "first\r\nfeed\x0Ahere\r\nlast\r\n", {}, {keys::Esc});
+  const CaseRuns run = RunOnTheConsole("a line feed returns to column 0");
   EXPECT_EQ(run.dosbox.screens.at(0).page.rowText(2).substr(0, 9), "here     ");
   EXPECT_EQ(run.emulated.screens.at(0).page.rowText(2).substr(0, 9), "    here ");
   for (const CellDifference& d : AllDifferences(run)) EXPECT_EQ(d.row, 2);
@@ -76,8 +72,7 @@ TEST(DosboxDeparts, ConsoleReturnsToColumn0OnALoneLineFeed) {
 // emulated PC.  The sequence's attribute stays with DOSBox's console for every
 // later program of the same DOSBox start.
 TEST(DosboxDeparts, ConsoleActsOnAnsiEscapeSequences) {
-  const CaseRuns run =
-      RunOnTheConsole("ANSI escape sequences", "plain\r\nesc\x1B[7mreverse\r\n", {}, {keys::Esc});
+  const CaseRuns run = RunOnTheConsole("ANSI escape sequences");
   EXPECT_EQ(run.emulated.screens.at(0).page.rowText(1).substr(0, 14), "esc\x1B[7mreverse");
   EXPECT_EQ(run.dosbox.screens.at(0).page.rowText(1).substr(0, 11), "escreverse ");
   EXPECT_EQ(run.dosbox.screens.at(0).page.cell(1, 3).attribute, 0x70);

@@ -4,6 +4,7 @@
 
 #include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_cases.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
 
 namespace quillet::dosbox_viewer_test {
@@ -14,10 +15,6 @@ using viewer_test::Lines;
 using viewer_test::NumberedLines;
 namespace keys = pcsim::keys;
 
-// A tour of every paging key on a text of 100 lines: thirteen keys, then Esc.
-const std::vector<Key> PagingTourKeys{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn,
-                                      keys::PgUp, keys::PgUp, keys::Up,   keys::Down, keys::Home,
-                                      keys::End,  keys::Down, keys::Down, keys::Esc};
 const std::vector<std::vector<int>> PagingTourPages{
     Lines(0, 23),  Lines(24, 47), Lines(48, 71), Lines(72, 95), Lines(96, 99),
     Lines(76, 99), Lines(52, 75), Lines(28, 51), Lines(27, 50), Lines(28, 51),
@@ -44,14 +41,7 @@ void ExpectBlankScreen(const Screen& screen, uint8_t attribute) {
 }
 
 TEST(PagingTour, InScreenMemoryOnTheConsoleAndInAFile) {
-  const std::vector<Key>& keys = PagingTourKeys;
-  const std::string text = NumberedLines(100);
-  const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::VideoCard::Vga, {
-                                  {"screen memory", text, {}, "", keys, Output::Screen},
-                                  {"/s on the console", text, {}, " /s", keys, Output::Screen},
-                                  {"/s into a file", text, {}, " /s", keys, Output::File},
-                              });
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, PagingTourCases());
   for (const CaseRuns& run : runs) {
     EXPECT_EQ(run.dosbox.exitCode, 0);
     ASSERT_EQ(run.dosbox.screens.size(), PagingTourPages.size() + 1);
@@ -76,39 +66,9 @@ TEST(PagingTour, InScreenMemoryOnTheConsoleAndInAFile) {
 // Esc as the first key, and texts of no line, a few lines, one page and a page
 // and a bit.
 TEST(Keys, OutsideTheTableLettersEscFirstAndShortTexts) {
-  const std::vector<Key> outside{keys::Left,
-                                 keys::Right,
-                                 Key::scan(0x3B),  // F1
-                                 keys::Ins,
-                                 keys::Del,
-                                 Key::scan(0x76),  // Ctrl-PgDn
-                                 Key::scan(0x77),  // Ctrl-Home
-                                 Key::character('q'),
-                                 Key::character('g'),
-                                 keys::Enter,
-                                 Key::character(0x03),  // Ctrl-C
-                                 Key::character(' '),
-                                 keys::PgDn,
-                                 keys::Esc};
-  const std::vector<Key> letters{
-      Key::character('Q'), Key::character('Q'), Key::character('I'), Key::character('H'),
-      Key::character('P'), Key::character('G'), Key::character('O'), keys::Esc};
-  const std::vector<Key> paging{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgUp, keys::Up,
-                                keys::Down, keys::Home, keys::End,  keys::Down, keys::Esc};
-  const std::vector<CaseRuns> runs =
-      RunOnBoth(dosbox::VideoCard::Vga,
-                {
-                    {"keys outside the table", NumberedLines(100), {}, "", outside, Output::Screen},
-                    {"upper-case letters", NumberedLines(100), {}, "", letters, Output::Screen},
-                    {"Esc first", NumberedLines(100), {}, "", {keys::Esc}, Output::Screen},
-                    {"Esc first, /s", NumberedLines(100), {}, " /s", {keys::Esc}, Output::File},
-                    {"30 lines", NumberedLines(30), {}, "", paging, Output::Screen},
-                    {"24 lines", NumberedLines(24), {}, "", paging, Output::Screen},
-                    {"5 lines", NumberedLines(5), {}, "", paging, Output::Screen},
-                    {"5 lines, /s", NumberedLines(5), {}, " /s", paging, Output::File},
-                    {"no line", "", {}, "", paging, Output::Screen},
-                    {"no line, /s", "", {}, " /s", paging, Output::File},
-                });
+  const std::vector<Key>& outside = KeysOutsideTheTable;
+  const std::vector<Key>& paging = ShortTextKeys;
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, KeyCases());
   ASSERT_EQ(runs.size(), 10u);
   for (const CaseRuns& run : runs) EXPECT_EQ(run.dosbox.exitCode, 0);
 
@@ -147,31 +107,7 @@ TEST(Keys, OutsideTheTableLettersEscFirstAndShortTexts) {
 // Pause-only mode: every key but Esc pages on, and at the end shows the last 24
 // lines again; the prompt stands where the cursor stood.
 TEST(PauseOnly, PagesOnWithAnyKeyAndShowsThePromptWhereTheCursorStood) {
-  const std::vector<Key> anyKeys{Key::character(' '), Key::character('a'), keys::PgUp, keys::Home,
-                                 keys::Enter,         Key::character('x'), keys::Esc};
-  const std::string text = NumberedLines(100);
-  const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::VideoCard::Vga,
-      {
-          {"/p into a file", text, {}, " /p", anyKeys, Output::File},
-          {"/p on the console, from row 24",
-           text,
-           {},
-           " /p",
-           anyKeys,
-           Output::Screen,
-           Start::Launcher,
-           24},
-          {"/p on the console, from row 5",
-           text,
-           {},
-           " /p",
-           anyKeys,
-           Output::Screen,
-           Start::Launcher,
-           5},
-          {"/p, Esc first", text, {}, " /p", {keys::Esc}, Output::Screen, Start::Launcher, 24},
-      });
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, PauseOnlyCases());
   ASSERT_EQ(runs.size(), 4u);
   for (const CaseRuns& run : runs) EXPECT_EQ(run.dosbox.exitCode, 0);
   const std::vector<std::vector<int>> pages{Lines(0, 23),  Lines(24, 47), Lines(48, 71),

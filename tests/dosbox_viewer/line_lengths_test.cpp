@@ -4,6 +4,7 @@
 
 #include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_cases.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
 
 namespace quillet::dosbox_viewer_test {
@@ -16,62 +17,8 @@ std::string Repeated(char c, size_t count) {
   return std::string(count, c);
 }
 
-// Lines of 78, 79, 80 and 5 characters, short lines, and on row 23 another of
-// 80, which on the console leaves the cursor on row 24 without a scroll.
-std::string RowWidthText() {
-  std::string text =
-      Repeated('a', 78) + "\r\n" + Repeated('b', 79) + "\r\n" + Repeated('c', 80) + "\r\nddddd\r\n";
-  for (int line = 4; line < 23; ++line) text += "short " + std::to_string(line) + "\r\n";
-  text += Repeated('e', 80) + "\r\n";
-  for (int line = 24; line < 30; ++line) text += "short " + std::to_string(line) + "\r\n";
-  return text;
-}
-
-// With tabs expanded, so that lines keep up to 255 characters: a line of 97,
-// short lines, a line of 170 on row 23 that is cut at the row's end, before the
-// legend, and a last line.
-std::string LongLineText() {
-  std::string text = Repeated('x', 92) + "\tz\r\nnext\r\n";
-  for (int line = 2; line < 23; ++line) text += "line " + std::to_string(line) + "\r\n";
-  text += Repeated('y', 170) + "\r\nlast\r\n";
-  return text;
-}
-
-// The longest record, 255 characters, as line 23: on row 23 on the first page,
-// on row 22 after Down.
-std::string LongestOnRow23Text() {
-  std::string text = viewer_test::NumberedLines(23) + Repeated('w', 255) + "\r\n";
-  for (int line = 24; line < 30; ++line) text += "Line " + std::to_string(line) + "\r\n";
-  return text;
-}
-
-const std::vector<pcsim::Key> TwoPages{keys::PgDn, keys::Up, keys::End, keys::Esc};
-
 TEST(LineLengths, RowWidthAndBeyondInScreenMemoryOnTheConsoleAndInAFile) {
-  const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::VideoCard::Vga,
-      {
-          {"79 and 80, screen memory", RowWidthText(), {}, "", TwoPages, Output::Screen},
-          {"79 and 80, /s on the console", RowWidthText(), {}, " /s", TwoPages, Output::Screen},
-          {"79 and 80, /s into a file", RowWidthText(), {}, " /s", TwoPages, Output::File},
-          {"over 80, screen memory", LongLineText(), {"/e"}, "", TwoPages, Output::Screen},
-          // In 07h, the attribute DOSBox gives every row its console scrolls in,
-          // where a PC's BIOS takes the attribute under the cursor (see the
-          // departures); then the two show the same.
-          {"over 80, /s on the console",
-           LongLineText(),
-           {"/e", "7"},
-           " /s",
-           TwoPages,
-           Output::Screen},
-          {"over 80, /s into a file", LongLineText(), {"/e"}, " /s", TwoPages, Output::File},
-          {"255 on row 23, screen memory",
-           LongestOnRow23Text(),
-           {"/e"},
-           "",
-           {keys::Down, keys::Esc},
-           Output::Screen},
-      });
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, RowWidthCases());
   ASSERT_EQ(runs.size(), 7u);
   for (const CaseRuns& run : runs) EXPECT_EQ(run.dosbox.exitCode, 0);
 
@@ -117,18 +64,7 @@ TEST(LineLengths, RowWidthAndBeyondInScreenMemoryOnTheConsoleAndInAFile) {
 // A record of 255 characters, four rows of the screen, is stepped over to the
 // right line inside a page and when a page starts anywhere after it.
 TEST(LineLengths, ARecordOf255CharactersIsFollowedByTheRightLine) {
-  std::string text;
-  for (int line = 0; line < 50; ++line) {
-    text += "Line " + std::to_string(line) + (line == 10 ? Repeated('z', 248) : "") + "\r\n";
-  }
-  std::vector<pcsim::Key> downs(12, keys::Down);
-  downs.push_back(keys::End);
-  downs.push_back(keys::Esc);
-  const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::VideoCard::Vga, {
-                                  {"255, screen memory", text, {"/e"}, "", downs, Output::Screen},
-                                  {"255, /s into a file", text, {"/e"}, " /s", downs, Output::File},
-                              });
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, Record255Cases());
   ASSERT_EQ(runs.size(), 2u);
   std::vector<std::vector<int>> pages;
   for (int first = 0; first <= 12; ++first) pages.push_back(viewer_test::Lines(first, first + 23));
@@ -148,17 +84,8 @@ TEST(LineLengths, ARecordOf255CharactersIsFollowedByTheRightLine) {
 // line feed on its own and Esc are left to the departures, as DOSBox's console
 // treats them otherwise than a PC's.
 TEST(LineLengths, ControlBytesInScreenMemoryAndOnTheConsole) {
-  const std::string console = "first\r\ntab\there\r\nbell\x07!\r\nback\x08X\r\n"s +
-                              "nul\x00 and \xFF\r\nglyphs \x01\x02\x18\x19\x7F\xB0\xDB\r\n"s +
-                              Repeated('w', 78) + "\tx\r\nend\r\n"s;
-  const std::string text = console + "feed\x0Ahere and \x1B[7m\r\n"s;
-  const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::VideoCard::Vga,
-      {
-          {"control bytes, screen memory", text, {}, "", {keys::Esc}, Output::Screen},
-          {"control bytes, /s on the console", console, {}, " /s", {keys::Esc}, Output::Screen},
-          {"control bytes, /s into a file", text, {}, " /s", {keys::Esc}, Output::File},
-      });
+  const std::string text = ControlBytesText();
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, ControlByteCases());
   ASSERT_EQ(runs.size(), 3u);
   const pcsim::Page& glyphs = runs[0].dosbox.screens.at(0).page;
   EXPECT_EQ(glyphs.rowText(1).substr(0, 9), "tab\there\0"s);

@@ -5,19 +5,14 @@
 
 #include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/viewer_cases.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {
 
-namespace keys = pcsim::keys;
-using viewer_test::NumberedLines;
-
-// What a run that shows the first page and takes Esc shows of its mode.  The
-// retrace waits of /c take time, not screen space: in DOSBox /c looks like no
-// option, and the emulated PC's own tests count its waits.
-enum class Mode { ScreenMemory, StandardOutput, PauseOnly, Help };
-
+// The retrace waits of /c take time, not screen space: in DOSBox /c looks like
+// no option, and the emulated PC's own tests count its waits.
 const char* NameOf(Mode mode) {
   switch (mode) {
     case Mode::ScreenMemory:
@@ -51,56 +46,9 @@ Mode ModeOf(const Outcome& outcome) {
   return Mode::ScreenMemory;
 }
 
-struct TailCase {
-  std::string tail;
-  Mode mode;
-  // DOSBox's shell hands the tail on changed: only through the launcher.
-  bool shellChangesIt = false;
-};
-
-const std::vector<TailCase> Tails{
-    {"", Mode::ScreenMemory},
-    {" /s", Mode::StandardOutput},
-    {" /c", Mode::ScreenMemory},
-    {" c", Mode::ScreenMemory},
-    {" copy", Mode::ScreenMemory},
-    {" /p", Mode::PauseOnly},
-    {" p", Mode::PauseOnly},
-    {" print", Mode::PauseOnly},
-    // One option is read: what follows its letter is not.
-    {" /s/c/p", Mode::StandardOutput},
-    {" /cs", Mode::ScreenMemory},
-    // Typed straight after the name, the letter is the second character.
-    {"/c", Mode::ScreenMemory, true},
-    {"/p", Mode::PauseOnly, true},
-    {"/s", Mode::Help, true},
-    {" s", Mode::Help},
-    {" /S", Mode::Help},
-    {" /C", Mode::Help},
-    {" /P", Mode::Help},
-    {" /x", Mode::Help},
-    {" /", Mode::Help},
-    {"  /s", Mode::Help},
-    {" ", Mode::Help, true},
-};
-
 TEST(Options, EveryTailThroughTheLauncherAndTypedAtThePrompt) {
-  std::vector<ViewerCase> cases;
   std::vector<Mode> modes;
-  for (const TailCase& t : Tails) {
-    for (const Start start : {Start::Launcher, Start::Prompt}) {
-      if (start == Start::Prompt && t.shellChangesIt) continue;
-      const std::string how = start == Start::Launcher ? " through the launcher" : " at the prompt";
-      cases.push_back({"\"" + t.tail + "\"" + how,
-                       NumberedLines(30),
-                       {},
-                       t.tail,
-                       {keys::Esc},
-                       Output::File,
-                       start});
-      modes.push_back(t.mode);
-    }
-  }
+  const std::vector<ViewerCase> cases = TailCases(&modes);
   const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, cases);
   ASSERT_EQ(runs.size(), cases.size());
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -112,19 +60,7 @@ TEST(Options, EveryTailThroughTheLauncherAndTypedAtThePrompt) {
 // The help text on the console, where it stays after the end: written at the
 // cursor, the screen otherwise untouched, the cursor shape back.
 TEST(Options, HelpTextOnTheConsoleAndARefusedStandardOutput) {
-  const std::string text = NumberedLines(30);
-  const std::vector<CaseRuns> runs = RunOnBoth(
-      dosbox::VideoCard::Vga,
-      {
-          {"help on the console", text, {}, " /x", {keys::Esc}, Output::Screen, Start::Prompt},
-          {"help through the launcher", text, {}, " /x", {keys::Esc}, Output::Screen},
-          // From the bottom row, where the prompt usually is, the console scrolls.
-          {"help from row 24", text, {}, " /x", {keys::Esc}, Output::Screen, Start::Launcher, 24},
-          {"help, refused", text, {}, " /x", {keys::Esc}, Output::Closed},
-          {"legend refused", text, {}, "", {keys::Esc}, Output::Closed},
-          {"prompt refused", text, {}, " /p", {keys::Esc}, Output::Closed},
-          {"legend of /s refused", text, {}, " /s", {keys::Esc}, Output::Closed},
-      });
+  const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, HelpAndClosedOutputCases());
   ASSERT_EQ(runs.size(), 7u);
   for (const CaseRuns& run : runs) {
     EXPECT_EQ(run.dosbox.exitCode, 1);

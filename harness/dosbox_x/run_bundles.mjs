@@ -1,0 +1,154 @@
+// Runs bundles in DOSBox-X, one after the other in one headless Chromium.
+//
+//   node run_bundles.mjs JOB.JSON
+//
+// JOB.JSON: {"chromium": path, "runs": [{"input": folder, "output": folder,
+// "marker": text, "timeLimitMs": n}, ...]}.  Each input folder is a bundle as
+// files: .jsdos/dosbox.conf and the drives' folders.  Its batch file ends by
+// echoing the marker; DOS's exit fires no event, so the run is over when the
+// marker shows on the console, or at its time limit.  Then every file of the
+// emulator's file system is read back with fsReadFile (the console tap is lossy
+// text) into the output folder, with STATUS.TXT ("finished" or "timed out")
+// and CONSOLE.TXT beside it.
+//
+// The package's JSPI worker build of DOSBox-X runs in a page served from a
+// loopback server; its Node build and its browser build without JSPI are not
+// dependable (crashes, hangs).  A run that times out takes its page with it:
+// the next run gets a fresh one.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const emulatorsDist = path.join(process.env.QUILLET_NODE_MODULES ?? path.join(here, 'node_modules'),
+                                'emulators', 'dist');
+const exitGraceMs = 2000;
+
+function filesBelow(root, prefix = '') {
+  const files = [];
+  for (const entry of fs.readdirSync(path.join(root, prefix), { withFileTypes: true })) {
+    const name = prefix ? `${prefix}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) files.push(...filesBelow(root, name));
+    else files.push(name);
+  }
+  return files;
+}
+
+// The emulators package and an empty page, on 127.0.0.1 only.
+function serve() {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    if (url.pathname === '/') {
+      response.setHeader('content-type', 'text/html');
+      response.end('<!doctype html><title>DOSBox-X</title><script src="/emulators/emulators.js"></script>');
+      return;
+    }
+    const file = path.join(emulatorsDist, path.basename(url.pathname));
+    if (!url.pathname.startsWith('/emulators/') || !fs.existsSync(file)) {
+      response.statusCode = 404;
+      response.end();
+      return;
+    }
+    response.setHeader('content-type', file.endsWith('.wasm') ? 'application/wasm' : 'text/javascript');
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// In the page: start DOSBox-X on the files, wait for the marker, read every
+// file back, end the emulator under a timer.
+async function runInPage(files, marker, timeLimitMs, exitGraceMs) {
+  const decode = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  const encode = (bytes) => {
+    let text = '';
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(text);
+  };
+  const timer = (ms) => new Promise((resolve) => setTimeout(() => resolve('timer'), ms));
+  emulators.pathPrefix = '/emulators/';
+  const entries = files.map(({ path, base64 }) => ({ path, contents: decode(base64) }));
+  const ci = await emulators.dosboxXJspiWorker(entries);
+  let console = '';
+  const ended = new Promise((resolve) => {
+    ci.events().onStdout((text) => {
+      console += text;
+      if (console.includes(marker)) resolve('marker');
+    });
+  });
+  const how = await Promise.race([ended, timer(timeLimitMs)]);
+  const read = {};
+  const walk = async (node, prefix) => {
+    for (const child of node.nodes ?? []) {
+      const name = prefix ? `${prefix}/${child.name}` : child.name;
+      if (child.nodes) await walk(child, name);
+      else read[name] = encode(await ci.fsReadFile(name));
+    }
+  };
+  if (how === 'marker') await walk(await ci.fsTree(), '');
+  await Promise.race([ci.exit(), timer(exitGraceMs)]);
+  return { finished: how === 'marker', console, files: read };
+}
+
+async function main() {
+  const job = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+  const server = await serve();
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await puppeteer.launch({
+    executablePath: job.chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--mute-audio'],
+  });
+  const openPage = async () => {
+    const page = await browser.newPage();
+    await page.goto(address);
+    return page;
+  };
+  let page = await openPage();
+  for (const run of job.runs) {
+    const started = Date.now();
+    const files = filesBelow(run.input).map((name) => ({
+      path: name,
+      base64: fs.readFileSync(path.join(run.input, name)).toString('base64'),
+    }));
+    // The hard limit of a run, should the page itself stop answering.
+    let hardLimit;
+    let result;
+    try {
+      result = await Promise.race([
+        page.evaluate(runInPage, files, run.marker, run.timeLimitMs, exitGraceMs),
+        new Promise((resolve) => {
+          hardLimit = setTimeout(() => resolve(null), run.timeLimitMs + 4 * exitGraceMs);
+        }),
+      ]);
+    } catch (error) {
+      result = { finished: false, console: `the page failed: ${error.message}\n`, files: {} };
+    }
+    clearTimeout(hardLimit);
+    if (result === null) result = { finished: false, console: 'the page hung\n', files: {} };
+    if (!result.finished) {
+      await page.close().catch(() => {});
+      page = await openPage();
+    }
+    fs.mkdirSync(run.output, { recursive: true });
+    for (const [name, base64] of Object.entries(result.files)) {
+      const file = path.join(run.output, 'files', name);
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, Buffer.from(base64, 'base64'));
+    }
+    fs.writeFileSync(path.join(run.output, 'CONSOLE.TXT'), result.console);
+    fs.writeFileSync(path.join(run.output, 'STATUS.TXT'),
+                     `${result.finished ? 'finished' : 'timed out'}\n${Date.now() - started}\n`);
+  }
+  await browser.close();
+  server.closeAllConnections();
+  server.close();
+}
+
+main().then(() => process.exit(0), (error) => {
+  console.error(error);
+  process.exit(1);
+});
