@@ -20,7 +20,9 @@
 namespace quillet::dosbox_viewer_test {
 namespace {
 
+namespace keys = pcsim::keys;
 using viewer_test::Lines;
+using viewer_test::NumberedLines;
 
 const std::vector<std::vector<int>> PagingPages{Lines(0, 23), Lines(24, 47), Lines(36, 59),
                                                 Lines(35, 58)};
