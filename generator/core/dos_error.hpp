@@ -16,6 +16,7 @@ inline constexpr DosError PathNotFound = 3;
 inline constexpr DosError NoFreeHandle = 4;
 inline constexpr DosError AccessDenied = 5;
 inline constexpr DosError BadHandle = 6;
+inline constexpr DosError SharingViolation = 32;
 inline constexpr DosError GeneralFailure = 31;
 inline constexpr DosError BrokenPipe = 109;
 // Not a DOS call's own code: the Generator's number for a write that stored fewer

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,32 @@ DosError OpenRegular(const char* name, int flags, mode_t mode, FileHandle& handl
   return dos_error::None;
 }
 
+// DOS's read-only file: a regular file without any write permission bit.  DOS
+// refuses to write it whoever asks, so it is refused here for root as well.
+bool IsReadOnlyFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Opens an existing file for writing without emptying it, or else makes a new one;
+// existing tells which.
+int OpenForWriting(const char* name, bool& existing) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) {
+      existing = true;
+      return fd;
+    }
+    const int created = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (created >= 0 || errno != EEXIST) {
+      existing = false;
+      return created;
+    }
+    // Another program made it in between: open that one.
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 DosError ToDosError(int error, bool reading) {
@@ -107,6 +134,12 @@ PosixPlatform::PosixPlatform() {
   sigaction(SIGINT, &action, nullptr);
   // A closed pipe on the console is a failed write (error 109), not the end.
   signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit is a short write (error 101), not the end.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+PosixPlatform::~PosixPlatform() {
+  if (lockHolder_ != NoFile) ::close(lockHolder_);
 }
 
 DosError PosixPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
@@ -114,6 +147,11 @@ DosError PosixPlatform::open(const char* name, OpenAccess access, FileHandle& ha
   const bool reading = access == OpenAccess::Read;
   if (const DosError error = OpenRegular(name, reading ? O_RDONLY : O_RDWR, 0, handle)) {
     return error;
+  }
+  struct stat info = {};
+  if (!reading && (fstat(handle, &info) != 0 || IsReadOnlyFile(info))) {
+    ::close(handle);
+    return dos_error::AccessDenied;
   }
   if (reading) {
     readAheadFile_ = handle;
@@ -124,8 +162,31 @@ DosError PosixPlatform::open(const char* name, OpenAccess access, FileHandle& ha
 
 DosError PosixPlatform::create(const char* name, FileHandle& handle) {
   if (const DosError error = flush()) return error;
-  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  // The file is emptied only once it may be: not read-only, and locked against
+  // another run writing it at the same time.
+  bool existing = false;
+  const int fd = OpenForWriting(name, existing);
   if (fd < 0) return ToDosError(errno, false);
+  struct stat info = {};
+  DosError error = dos_error::None;
+  if (fstat(fd, &info) != 0) {
+    error = ToDosError(errno, false);
+  } else if (existing && IsReadOnlyFile(info)) {
+    error = dos_error::AccessDenied;
+  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? dos_error::SharingViolation : ToDosError(errno, false);
+  } else if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+    error = ToDosError(errno, false);
+  }
+  if (error != dos_error::None) {
+    ::close(fd);
+    return error;
+  }
+  // The lock belongs to the open file, which this second descriptor keeps open to
+  // the end of the run: closing the handle and reopening the file by name for the
+  // fields leaves it in place.
+  if (lockHolder_ != NoFile) ::close(lockHolder_);
+  lockHolder_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   handle = static_cast<FileHandle>(fd);
   bufferedFile_ = fd;
   buffered_ = 0;
@@ -158,7 +219,12 @@ DosError PosixPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t 
                               uint16_t& written) {
   written = 0;
   if (static_cast<int>(handle) != bufferedFile_) {
-    if (const DosError error = WriteAll(handle, bytes, count)) return error;
+    if (const DosError error = WriteAll(handle, bytes, count)) {
+      // DOS refuses a write through a handle opened for reading with 5.
+      const bool readOnlyHandle =
+          error == dos_error::BadHandle && (fcntl(handle, F_GETFL) & O_ACCMODE) == O_RDONLY;
+      return readOnlyHandle ? dos_error::AccessDenied : error;
+    }
     written = count;
     return dos_error::None;
   }

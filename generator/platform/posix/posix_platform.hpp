@@ -4,7 +4,11 @@
 // - Messages go to standard error; only the run-time error report goes to standard
 //   output.  Line ends are LF.  There is no video mode or message attribute.
 // - Names use "/" and have no drive letter.  Only regular files open: a directory,
-//   device or missing file fails as DOS would.
+//   device or missing file fails as DOS would.  A regular file without any write
+//   permission bit is DOS's read-only file: writing it is refused with 5, also for
+//   root.
+// - The created file is locked exclusively (flock) before it is emptied, and stays
+//   locked to the end of the run; a file another run holds gives DOS error 32.
 // - errno values become DOS error numbers (ToDosError).
 // - Ctrl-Break is SIGINT; its handler only sets the flag.
 // - Writes to the created file are buffered below the seam and flushed before any
@@ -25,8 +29,12 @@ DosError ToDosError(int error, bool reading);
 
 class PosixPlatform final : public Platform {
  public:
-  // Installs the Ctrl-Break (SIGINT) handler and ignores SIGPIPE.
+  // Installs the Ctrl-Break (SIGINT) handler and ignores SIGPIPE and SIGXFSZ, so
+  // that a closed pipe and the file-size limit are failed writes.
   PosixPlatform();
+  ~PosixPlatform();
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
 
   DosError open(const char* name, OpenAccess access, FileHandle& handle) override;
   DosError create(const char* name, FileHandle& handle) override;
@@ -66,6 +74,7 @@ class PosixPlatform final : public Platform {
   size_t readEnd_ = 0;
   uint8_t readAhead_[BufferSize];
   bool consoleLineOpen_ = false;
+  int lockHolder_ = NoFile;  // keeps the created file's lock to the end of the run
 };
 
 }  // namespace quillet
