@@ -21,7 +21,10 @@ Options:
   --stdout MODE      where standard output goes: console (default, the screen),
                      capture (redirected; the bytes are printed) or closed
   --cursor ROW,COL   where the cursor stands at the start (default 24,0)
-  --budget N         instructions before the run is stopped (default 50000000)
+  --budget N         instructions before the run is stopped, counted from the
+                     start and again from each key (default 50000000)
+  --write-anywhere   let the program write all conventional memory, not only a
+                     generated file's data block and stack (and the screen)
   --every-key        print the screen at every key request, not only at the end
   --attributes       print the attribute bytes of every row as well
   -h, --help         show this text
@@ -144,6 +147,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (word == "--attributes") {
       options.attributes = true;
+      continue;
+    }
+    if (word == "--write-anywhere") {
+      options.settings.writableAreas = ConventionalMemoryAreas();
       continue;
     }
     if (word.substr(0, 2) != "--") break;

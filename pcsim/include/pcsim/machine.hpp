@@ -53,11 +53,26 @@ struct CursorShape {
   friend bool operator==(const CursorShape&, const CursorShape&) = default;
 };
 
+// Physical addresses, first to last, both included.
+struct MemoryArea {
+  uint32_t first = 0;
+  uint32_t last = 0;
+  friend bool operator==(const MemoryArea&, const MemoryArea&) = default;
+};
+
+// A generated file keeps its state in its data block and on its stack; besides
+// those it writes only screen memory.
+std::vector<MemoryArea> GeneratedFileAreas();
+// The whole 640 KiB of conventional memory: room for any small .COM program.
+std::vector<MemoryArea> ConventionalMemoryAreas();
+
 struct MachineSettings {
   Adapter adapter = Adapter::VgaColour;
   // The characters typed after the program's name, the separating blank included
   // (" /s"); DOS stores them at 81h with their count at 80h and a CR behind them.
   std::string commandTail;
+  // The keys Machine::run types, one at each key request; a LiveMachine takes
+  // its keys from LiveMachine::press instead.
   std::vector<Key> keys;
   StandardOutput standardOutput = StandardOutput::Console;
   // Where the cursor stands when the program starts: usually on the bottom row,
@@ -65,13 +80,21 @@ struct MachineSettings {
   CursorPosition startCursor{24, 0};
   // Screen memory at the start, from offset 0; the rest is blanks in 07h.
   std::vector<uint8_t> startScreen;
+  // Where the program may write besides screen memory, which is always writable;
+  // any other write is a ForbiddenWrite fault.
+  std::vector<MemoryArea> writableAreas = GeneratedFileAreas();
+  // Both limits count afresh for every stretch the processor runs: from the start
+  // to the first stop, and from each key to the next stop.
   uint64_t instructionBudget = 50'000'000;
   unsigned timeoutSeconds = 60;
+  // The screen at every key request and at the exit, in RunReport::snapshots; a
+  // long live session can do without.
+  bool recordSnapshots = true;
 };
 
 enum class Stop {
   Exited,         // INT 21h function 4Ch
-  WaitingForKey,  // the key script ran dry: the normal end of a scripted run
+  WaitingForKey,  // the program asks for a key and none is there: a scripted run's normal end
   Fault,          // the program did something this PC does not offer
 };
 
@@ -206,7 +229,8 @@ struct RunReport {
   std::string rowText(int row) const { return page().rowText(row); }
 };
 
-// One PC, configured once; every run starts from power-on with the program loaded.
+// One PC, configured once; every run starts from power-on with the program loaded
+// and types the settings' keys on a LiveMachine, one at each key request.
 class Machine {
  public:
   explicit Machine(MachineSettings settings);

@@ -2,6 +2,7 @@
 
 #include <x86emu.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <new>
 #include <string>
@@ -88,24 +89,31 @@ void Cpu::start(uint16_t segment, uint16_t ip, uint16_t sp) {
 }
 
 void Cpu::run(uint64_t instructionBudget, unsigned timeoutSeconds) {
-  if (state_.ended()) return;
+  if (state_.stopped()) return;
+  budget_ = instructionBudget;
   if (instructionBudget == 0) {
     state_.fail(Fault::InstructionBudget, "a budget of 0 instructions");
     return;
   }
-  // max_instr is compared with the instruction counter, which counts from the start.
-  emu_->max_instr = instructionBudget;
+  // max_instr is compared with the instruction counter, which counts from the
+  // start, and the time-out with the time since this call began.
+  const uint64_t done = instructions();
+  emu_->max_instr = instructionBudget > UINT64_MAX - done ? UINT64_MAX : done + instructionBudget;
   emu_->timeout = timeoutSeconds;
   // The library's own zero-byte check runs the instruction first, so ours in
   // onInstruction catches the run into zeros instead.
   unsigned reason = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_TIMEOUT | X86EMU_RUN_LOOP);
-  if (!state_.ended()) reportStopOfLibrary(reason);
+  if (!state_.stopped()) reportStopOfLibrary(reason);
+}
+
+void Cpu::setAl(uint8_t value) {
+  emu_->x86.R_EAX = (emu_->x86.R_EAX & ~0xFFu) | value;
 }
 
 void Cpu::reportStopOfLibrary(unsigned reason) {
   if (reason & X86EMU_RUN_MAX_INSTR) {
     state_.fail(Fault::InstructionBudget,
-                "the budget of " + std::to_string(emu_->max_instr) + " instructions ran out");
+                "the budget of " + std::to_string(budget_) + " instructions ran out");
   } else if (reason & X86EMU_RUN_TIMEOUT) {
     state_.fail(Fault::Timeout, std::to_string(emu_->timeout) + " seconds passed");
   } else if (reason & X86EMU_RUN_LOOP) {
@@ -189,7 +197,7 @@ unsigned Cpu::onMemoryOrPort(x86emu_t* emu, uint32_t address, uint32_t* value, u
       cpu.writePort(address & 0xFFFF, *value, bytes);
       break;
   }
-  if (cpu.state_.ended()) x86emu_stop(emu);
+  if (cpu.state_.stopped()) x86emu_stop(emu);
   return 0;
 }
 
@@ -236,7 +244,7 @@ void Cpu::writePort(uint16_t port, uint32_t value, unsigned bytes) {
 
 int Cpu::onInstruction(x86emu_t* emu) {
   Cpu& cpu = CpuOf(emu);
-  if (cpu.state_.ended()) return 1;
+  if (cpu.state_.stopped()) return 1;
   const std::array<uint8_t, 16> code = cpu.codeAtIp();
   if (code[0] == 0 && code[1] == 0) {
     cpu.state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
@@ -247,7 +255,7 @@ int Cpu::onInstruction(x86emu_t* emu) {
     // on the host instead.
     cpu.state_.fail(Fault::CpuException, ExceptionName(0) + " (interrupt 00h): AAM 0");
   }
-  return cpu.state_.ended() ? 1 : 0;
+  return cpu.state_.stopped() ? 1 : 0;
 }
 
 // A CPU exception reaches the same handler as an INT instruction, and a divide
@@ -274,14 +282,14 @@ bool Cpu::isSoftwareInterrupt(uint8_t vector, unsigned type) const {
 
 int Cpu::onInterrupt(x86emu_t* emu, uint8_t vector, unsigned type) {
   Cpu& cpu = CpuOf(emu);
-  if (!cpu.state_.ended()) {
+  if (!cpu.state_.stopped()) {
     if (cpu.isSoftwareInterrupt(vector, type))
       cpu.dispatch(vector);
     else
       cpu.state_.fail(Fault::CpuException,
                       ExceptionName(vector) + " (interrupt " + HexNumber(vector, 2) + ")");
   }
-  if (cpu.state_.ended()) x86emu_stop(emu);
+  if (cpu.state_.stopped()) x86emu_stop(emu);
   return 1;  // handled: the library pushes nothing and jumps nowhere
 }
 

@@ -38,8 +38,11 @@ class Cpu {
   // registers 0 and interrupts enabled.
   void start(uint16_t segment, uint16_t ip, uint16_t sp);
 
-  // Runs until the RunState has ended or a limit is reached, which then ends it.
+  // Runs until the RunState has stopped or a limit is reached, which then ends the
+  // run.  Both limits count from this call on.
   void run(uint64_t instructionBudget, unsigned timeoutSeconds);
+  // What a DOS read the program waits in hands over when it resumes.
+  void setAl(uint8_t value);
 
   uint64_t instructions() const;
   const BusTraffic& traffic() const { return traffic_; }
@@ -68,6 +71,7 @@ class Cpu {
   const WriteWindows& writable_;
   RunState& state_;
   BusTraffic traffic_;
+  uint64_t budget_ = 0;
   std::array<InterruptService*, 256> services_{};
 };
 

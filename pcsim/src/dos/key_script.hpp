@@ -12,7 +12,10 @@ namespace quillet::pcsim {
 
 class KeyScript {
  public:
-  explicit KeyScript(std::vector<Key> keys) : keys_(std::move(keys)) {}
+  explicit KeyScript(std::vector<Key> keys = {}) : keys_(std::move(keys)) {}
+
+  // One more key behind the others.
+  void append(Key key) { keys_.push_back(key); }
 
   // True when the next byte read begins a new key rather than finishing one.
   bool atKeyStart() const { return !pendingScanCode_; }

@@ -1,0 +1,232 @@
+// Puts one PC together: memory and devices on the bus, the services on their
+// interrupt vectors, the program loaded; then runs it stretch by stretch, from
+// stop to stop.
+#include "pcsim/live_machine.hpp"
+
+#include <exception>
+#include <new>
+
+#include "bios/bios_data_area.hpp"
+#include "bus/bus.hpp"
+#include "bus/ram.hpp"
+#include "bus/write_windows.hpp"
+#include "common/file_layout.hpp"
+#include "cpu/cpu.hpp"
+#include "dos/console.hpp"
+#include "dos/dos_services.hpp"
+#include "dos/key_script.hpp"
+#include "dos/program_loader.hpp"
+#include "run_state.hpp"
+#include "video/adapter_profile.hpp"
+#include "video/crt_ports.hpp"
+#include "video/screen_memory.hpp"
+#include "video/video_bios.hpp"
+
+namespace quillet::pcsim {
+namespace {
+
+constexpr uint32_t ConventionalMemory = 640 * 1024;
+constexpr uint8_t VideoVector = 0x10;
+constexpr uint8_t EquipmentVector = 0x11;
+constexpr uint8_t DosVector = 0x21;
+
+WriteWindows ProgramWriteWindows(const ScreenMemory& screen, const std::vector<MemoryArea>& areas) {
+  WriteWindows windows;
+  windows.allow(screen.base(), screen.base() + screen.size() - 1);
+  for (const MemoryArea& area : areas) windows.allow(area.first, area.last);
+  return windows;
+}
+
+// Takes the screen and the counters each time DOS is asked for a new key and
+// when the program ends.
+class SnapshotRecorder : public DosEvents {
+ public:
+  SnapshotRecorder(bool recording, const Cpu& cpu, const ScreenMemory& screen,
+                   const VideoBios& video, const ColourStatusRegister& status,
+                   const KeyScript& keys)
+      : recording_(recording),
+        cpu_(cpu),
+        screen_(screen),
+        video_(video),
+        status_(status),
+        keys_(keys) {}
+
+  void keyRequested() override { take(Snapshot::Moment::KeyRequest); }
+  void exiting() override { take(Snapshot::Moment::Exit); }
+
+  // The INT instruction that asks is counted when it has run, after this.
+  Counters now(uint64_t instructionsStillRunning) const {
+    return {cpu_.instructions() + instructionsStillRunning, cpu_.traffic(), status_.reads(),
+            status_.retraceReads()};
+  }
+
+  std::vector<Snapshot> snapshots;
+
+ private:
+  void take(Snapshot::Moment moment) {
+    const Counters counters = now(1);
+    if (recording_)
+      snapshots.push_back(Snapshot{moment, keys_.keysTaken(), screen_.page(), video_.cursor(),
+                                   video_.cursorShape(), counters - previous_});
+    previous_ = counters;
+  }
+
+  bool recording_;
+  const Cpu& cpu_;
+  const ScreenMemory& screen_;
+  const VideoBios& video_;
+  const ColourStatusRegister& status_;
+  const KeyScript& keys_;
+  Counters previous_;
+};
+
+std::vector<uint8_t> ProgramSegmentBytes(const Bus& bus) {
+  std::vector<uint8_t> bytes(layout::SegmentSize);
+  for (uint32_t offset = 0; offset < bytes.size(); ++offset)
+    bytes[offset] = bus.read(Physical(ProgramSegment, 0) + offset);
+  return bytes;
+}
+
+}  // namespace
+
+// Declared in the order they depend on each other.
+struct LiveMachine::Parts {
+  explicit Parts(const MachineSettings& given)
+      : settings(given),
+        profile(ProfileOf(settings.adapter)),
+        ram(0, ConventionalMemory),
+        screen(Physical(profile.screenSegment, 0), profile.screenSize),
+        status(profile.colour),
+        writable(ProgramWriteWindows(screen, settings.writableAreas)),
+        cpu(bus, writable, state),
+        video(profile, screen, bus, state, settings.startCursor),
+        equipment(bus),
+        console(video),
+        recorder(settings.recordSnapshots, cpu, screen, video, status, keys),
+        dos(bus, keys, console, settings.standardOutput, state, recorder) {
+    bus.mapMemory(0, ConventionalMemory, ram);
+    screen.fillFrom(settings.startScreen);
+    bus.mapMemory(screen.base(), screen.size(), screen);
+    bus.mapInput(ColourStatusPort, status);
+    bus.mapOutput(CgaModeControlPort, modeControl);
+    PrepareBiosDataArea(bus, profile);
+    cpu.connect(VideoVector, video);
+    cpu.connect(EquipmentVector, equipment);
+    cpu.connect(DosVector, dos);
+  }
+
+  void runOn() { cpu.run(settings.instructionBudget, settings.timeoutSeconds); }
+
+  const MachineSettings settings;  // a copy: the machine may move, the parts stay
+  const AdapterProfile& profile;
+  Bus bus;
+  Ram ram;
+  ScreenMemory screen;
+  ColourStatusRegister status;
+  ModeControlRegister modeControl;
+  RunState state;
+  WriteWindows writable;
+  Cpu cpu;
+  VideoBios video;
+  EquipmentList equipment;
+  KeyScript keys;
+  Console console;
+  SnapshotRecorder recorder;
+  DosServices dos;
+};
+
+LiveMachine::LiveMachine(MachineSettings settings) noexcept : settings_(std::move(settings)) {}
+
+LiveMachine::~LiveMachine() = default;
+LiveMachine::LiveMachine(LiveMachine&&) noexcept = default;
+LiveMachine& LiveMachine::operator=(LiveMachine&&) noexcept = default;
+
+bool LiveMachine::start(std::span<const uint8_t> program, std::string& error) noexcept {
+  parts_.reset();
+  try {
+    auto parts = std::make_unique<Parts>(settings_);
+    LoadComProgram(parts->bus, ProgramSegment, program, settings_.commandTail);
+    parts->cpu.start(ProgramSegment, ProgramOffset, StartStackPointer);
+    parts_ = std::move(parts);
+    parts_->runOn();
+    return true;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  } catch (...) {
+    error = "the emulated PC could not be built";
+  }
+  parts_.reset();
+  return false;
+}
+
+bool LiveMachine::press(Key key) noexcept {
+  if (!waitingForKey()) return false;
+  try {
+    parts_->keys.append(key);
+    // The read that waits began a new key, so the key's first byte is there.
+    parts_->cpu.setAl(*parts_->keys.nextByte());
+    parts_->state.resume();
+    parts_->runOn();
+  } catch (const std::bad_alloc&) {
+    parts_->state.fail(Fault::Halted, "the emulated PC ran out of host memory");
+  }
+  return true;
+}
+
+Stop LiveMachine::stop() const noexcept {
+  return parts_ ? parts_->state.stop() : Stop::Fault;
+}
+Fault LiveMachine::fault() const noexcept {
+  return parts_ ? parts_->state.fault() : Fault::None;
+}
+std::string LiveMachine::faultDetail() const noexcept {
+  return parts_ ? parts_->state.detail() : std::string();
+}
+uint8_t LiveMachine::exitCode() const noexcept {
+  return parts_ ? parts_->state.exitCode() : 0;
+}
+size_t LiveMachine::keysTaken() const noexcept {
+  return parts_ ? parts_->keys.keysTaken() : 0;
+}
+
+Page LiveMachine::page() const noexcept {
+  return parts_ ? parts_->screen.page() : Page{};
+}
+CursorPosition LiveMachine::cursor() const noexcept {
+  return parts_ ? parts_->video.cursor() : CursorPosition{};
+}
+CursorShape LiveMachine::cursorShape() const noexcept {
+  return parts_ ? parts_->video.cursorShape() : CursorShape{};
+}
+Counters LiveMachine::counters() const noexcept {
+  return parts_ ? parts_->recorder.now(0) : Counters{};
+}
+
+RunReport LiveMachine::report() const noexcept {
+  RunReport result;
+  if (!parts_) return result;
+  const Parts& p = *parts_;
+  result.stop = p.state.stop();
+  result.fault = p.state.fault();
+  result.faultDetail = p.state.detail();
+  if (result.stop == Stop::Fault) {
+    result.faultCs = p.cpu.instructionCs();
+    result.faultIp = p.cpu.instructionIp();
+  }
+  result.exitCode = p.state.exitCode();
+  result.screenMemory = p.screen.bytes();
+  result.cursor = p.video.cursor();
+  result.cursorShape = p.video.cursorShape();
+  result.border = p.video.border();
+  result.attributeBlinking = p.video.attributeBlinking();
+  result.portWrites = p.bus.portWrites();
+  result.standardOutput = p.dos.capturedOutput();
+  result.totals = p.recorder.now(0);
+  result.snapshots = p.recorder.snapshots;
+  result.keysTaken = p.keys.keysTaken();
+  result.registers = p.cpu.registers();
+  result.programMemory = ProgramSegmentBytes(p.bus);
+  return result;
+}
+
+}  // namespace quillet::pcsim
