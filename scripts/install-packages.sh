@@ -22,6 +22,8 @@ packages=(
   dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies
   groff-base        # the manual pages' check
   man-db            # man -w on the installed package
+  mingw-w64 g++-mingw-w64-x86-64-posix  # quilgen.exe and quillet.exe
+  wine64 wine       # their tests under wine
 )
 # npm comes inside some builds of nodejs; Debian's own nodejs has it apart.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -7,6 +7,7 @@
 // Implementations:
 //   generator/platform/posix/   the host program, quilgen
 //   generator/platform/dos/     the DOS program, QUILGEN.COM
+//   generator/platform/windows/ quilgen.exe on Windows
 //   generator/platform/memory/  files, console and standard output in memory
 //   harness/support/            the tests' in-memory platform, which can fail any operation
 #pragma once

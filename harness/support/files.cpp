@@ -1,6 +1,9 @@
 #include "harness/support/files.hpp"
 
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -27,11 +30,24 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 
+#ifdef _WIN32
+// Windows has no mkdtemp: a name of this process and a count, taken when the
+// folder did not exist before.
+TemporaryDirectory::TemporaryDirectory() {
+  static unsigned made = 0;
+  const std::string stem =
+      (fs::temp_directory_path() / ("quillet-" + std::to_string(GetCurrentProcessId()) + "-"))
+          .string();
+  while (!fs::create_directory(path_ = stem + std::to_string(made++))) {
+  }
+}
+#else
 TemporaryDirectory::TemporaryDirectory() {
   std::string pattern = (fs::temp_directory_path() / "quillet-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
+#endif
 
 TemporaryDirectory::~TemporaryDirectory() {
   std::error_code ignored;

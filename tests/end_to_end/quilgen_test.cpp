@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/file_layout.hpp"
-#include "generator/core/viewer_template.hpp"
 #include "harness/support/expected_console.hpp"
 #include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
+#include "tests/end_to_end/quilgen_cases.hpp"
 
 namespace quillet {
 namespace {
@@ -24,6 +23,7 @@ using testing::TemporaryDirectory;
 using testing::WriteFile;
 
 using testing::Banner;
+using testing::ExitCase;
 
 class Quilgen : public ::testing::Test {
  protected:
@@ -37,12 +37,7 @@ class Quilgen : public ::testing::Test {
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
   static std::string expected(const std::vector<std::string>& lines, uint8_t colorByte = 0x1F) {
-    std::string file(reinterpret_cast<const char*>(ViewerTemplate), TemplateLastIndex + 1);
-    file[layout::LineCountOffset] = static_cast<char>(lines.size());
-    file[layout::LineCountOffset + 1] = static_cast<char>(lines.size() >> 8);
-    file[layout::ColorByteOffset] = static_cast<char>(colorByte);
-    for (const std::string& line : lines) file += static_cast<char>(line.size()) + line;
-    return file;
+    return testing::ExpectedFile(lines, colorByte);
   }
 
   TemporaryDirectory dir_;
@@ -72,12 +67,6 @@ TEST_F(Quilgen, ExistingOutput_IsEmptiedAndRewritten) {
   EXPECT_EQ(ReadFile(path("A.com")), expected({"short"}));
 }
 
-struct ExitCase {
-  std::vector<std::string> words;
-  int exitCode;
-  std::string console;  // after the banner
-};
-
 class QuilgenExits : public Quilgen, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(QuilgenExits, ExitCodeAndConsole) {
@@ -90,18 +79,14 @@ TEST_P(QuilgenExits, ExitCodeAndConsole) {
   EXPECT_FALSE(exists("IN.com"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, QuilgenExits,
-    ::testing::Values(ExitCase{{}, 0, testing::UsageText}, ExitCase{{"?"}, 0, testing::UsageText},
-                      ExitCase{{"missing.txt"}, 2, "File Not Found\n   Finished.\n"},
-                      ExitCase{{"folder"}, 2, "File Not Found\n   Finished.\n"},
-                      ExitCase{{"/dev/null"}, 2, "File Not Found\n   Finished.\n"},
-                      ExitCase{{"in.txt", "1F"}, 1, "Unknown parameter\n"},
-                      ExitCase{{"in.txt", "31", "/x"}, 1, "Parameter unknown: /x\n"},
-                      ExitCase{{"in.txt", "/e", "31", "x"}, 1, "Too Many Parameters.\n"},
-                      ExitCase{{std::string(300, 'n')},
-                               1,
-                               "A word of the command line is longer than 255 characters.\n"}));
+// The cases of every host, and a device as input.
+std::vector<ExitCase> PosixExitCases() {
+  std::vector<ExitCase> cases = testing::ExitCases;
+  cases.push_back({{"/dev/null"}, 2, "File Not Found\n   Finished.\n"});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, QuilgenExits, ::testing::ValuesIn(PosixExitCases()));
 
 TEST_F(Quilgen, FifoInput_IsNotAFile_NoWait) {
   ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);

@@ -1,0 +1,279 @@
+#include "generator/platform/windows/windows_platform.hpp"
+
+#include <string.h>
+
+namespace quillet {
+namespace {
+
+volatile LONG breakRequested = 0;
+
+BOOL WINAPI OnControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  InterlockedExchange(&breakRequested, 1);
+  return TRUE;
+}
+
+// Win32 codes 19 to 31 are DOS's critical errors (13h write-protected, 15h drive
+// not ready, 1Dh write fault, 1Eh read fault, ...), which the Generator reports as
+// 150 plus the critical error's own code, as QUILGEN.COM does.
+constexpr DWORD FirstCriticalError = ERROR_WRITE_PROTECT;
+constexpr DWORD LastCriticalError = ERROR_GEN_FAILURE;
+
+// Writes all of bytes, or fails with the DOS error; a write that stores nothing
+// is a short write.
+DosError WriteAll(HANDLE file, const uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD n = 0;
+    if (!WriteFile(file, bytes, ask, &n, nullptr)) return ToDosError(GetLastError());
+    if (n == 0) return dos_error::ShortWrite;
+    bytes += n;
+    count -= n;
+  }
+  return dos_error::None;
+}
+
+// One read of up to count bytes; got is 0 at the end of the file.
+DosError ReadSome(HANDLE file, uint8_t* buffer, size_t count, size_t& got) {
+  DWORD n = 0;
+  if (!ReadFile(file, buffer, static_cast<DWORD>(count), &n, nullptr)) {
+    return ToDosError(GetLastError());
+  }
+  got = n;
+  return dos_error::None;
+}
+
+}  // namespace
+
+DosError ToDosError(DWORD error) {
+  if (error >= FirstCriticalError && error <= LastCriticalError) {
+    return static_cast<DosError>(dos_error::CriticalBase + (error - FirstCriticalError));
+  }
+  // DOS's own numbers: 2 file not found, 3 path not found, 4 no free handle,
+  // 5 access denied, 6 bad handle, ..., 32 sharing and 33 lock violation.
+  if (error < FirstCriticalError || error == ERROR_SHARING_VIOLATION ||
+      error == ERROR_LOCK_VIOLATION) {
+    return static_cast<DosError>(error);
+  }
+  switch (error) {
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      return dos_error::PathNotFound;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return dos_error::ShortWrite;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return dos_error::BrokenPipe;
+    default:
+      return dos_error::GeneralFailure;
+  }
+}
+
+WindowsPlatform::WindowsPlatform() {
+  SetConsoleCtrlHandler(OnControl, TRUE);
+}
+
+HANDLE WindowsPlatform::win32Handle(FileHandle handle) const {
+  if (handle < FirstHandle || handle >= FirstHandle + HandleCount) return nullptr;
+  return handles_[handle - FirstHandle];
+}
+
+DosError WindowsPlatform::openFile(const char* name, DWORD access, DWORD disposition,
+                                   FileHandle& handle) {
+  size_t slot = 0;
+  while (slot < HandleCount && handles_[slot] != nullptr) ++slot;
+  if (slot == HandleCount) return dos_error::NoFreeHandle;
+  // Shared as DOS's compatibility mode shares a file.
+  const HANDLE file = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ToDosError(GetLastError());
+  // NUL, CON, a pipe: not a file.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return dos_error::FileNotFound;
+  }
+  handles_[slot] = file;
+  handle = static_cast<FileHandle>(FirstHandle + slot);
+  return dos_error::None;
+}
+
+DosError WindowsPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
+  if (const DosError error = flush()) return error;
+  const bool reading = access == OpenAccess::Read;
+  const DWORD rights = reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  if (const DosError error = openFile(name, rights, OPEN_EXISTING, handle)) return error;
+  if (reading) {
+    readAheadFile_ = handle;
+    readPosition_ = readEnd_ = 0;
+  }
+  return dos_error::None;
+}
+
+DosError WindowsPlatform::create(const char* name, FileHandle& handle) {
+  if (const DosError error = flush()) return error;
+  // DOS refuses to empty a read-only file, also to a program that Windows (or
+  // wine run by root) would let write it.
+  const DWORD attributes = GetFileAttributesA(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return dos_error::AccessDenied;
+  }
+  if (const DosError error = openFile(name, GENERIC_WRITE, CREATE_ALWAYS, handle)) return error;
+  bufferedFile_ = handle;
+  buffered_ = 0;
+  return dos_error::None;
+}
+
+DosError WindowsPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+  got = 0;
+  const HANDLE file = win32Handle(handle);
+  if (file == nullptr) return dos_error::BadHandle;
+  if (const DosError error = flushIfBuffered(handle)) return error;
+  if (handle != readAheadFile_) {
+    size_t n = 0;
+    if (const DosError error = ReadSome(file, buffer, count, n)) return error;
+    got = static_cast<uint16_t>(n);
+    return dos_error::None;
+  }
+  if (readPosition_ == readEnd_) {
+    readPosition_ = readEnd_ = 0;
+    if (const DosError error = ReadSome(file, readAhead_, sizeof readAhead_, readEnd_)) {
+      return error;
+    }
+  }
+  const size_t share = readEnd_ - readPosition_ < count ? readEnd_ - readPosition_ : count;
+  memcpy(buffer, readAhead_ + readPosition_, share);
+  readPosition_ += share;
+  got = static_cast<uint16_t>(share);
+  return dos_error::None;
+}
+
+DosError WindowsPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
+                                uint16_t& written) {
+  written = 0;
+  const HANDLE file = win32Handle(handle);
+  if (file == nullptr) return dos_error::BadHandle;
+  if (handle != bufferedFile_) {
+    if (const DosError error = WriteAll(file, bytes, count)) return error;
+    written = count;
+    return dos_error::None;
+  }
+  if (buffered_ + count > BufferSize) {
+    if (const DosError error = flush()) return error;
+  }
+  memcpy(buffer_ + buffered_, bytes, count);
+  buffered_ += count;
+  written = count;
+  return dos_error::None;
+}
+
+DosError WindowsPlatform::flush() {
+  if (bufferedFile_ == NoFile || buffered_ == 0) return dos_error::None;
+  const size_t count = buffered_;
+  buffered_ = 0;
+  return WriteAll(win32Handle(bufferedFile_), buffer_, count);
+}
+
+DosError WindowsPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
+  const HANDLE file = win32Handle(handle);
+  if (file == nullptr) return dos_error::BadHandle;
+  if (const DosError error = flushIfBuffered(handle)) return error;
+  if (handle == readAheadFile_) readPosition_ = readEnd_ = 0;
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  if (!SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) {
+    return ToDosError(GetLastError());
+  }
+  return dos_error::None;
+}
+
+DosError WindowsPlatform::close(FileHandle handle) {
+  const HANDLE file = win32Handle(handle);
+  if (file == nullptr) return dos_error::BadHandle;
+  const DosError flushed = flushIfBuffered(handle);
+  if (handle == bufferedFile_) bufferedFile_ = NoFile;
+  if (handle == readAheadFile_) readAheadFile_ = NoFile;
+  handles_[handle - FirstHandle] = nullptr;
+  if (!CloseHandle(file)) return flushed ? flushed : ToDosError(GetLastError());
+  return flushed;
+}
+
+bool WindowsPlatform::isSameFile(FileHandle handle, const char* name) {
+  const HANDLE open = win32Handle(handle);
+  if (open == nullptr) return false;
+  // Opened for no access at all: only to ask which file the name is.
+  const HANDLE named = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  const bool same = GetFileInformationByHandle(open, &a) && GetFileInformationByHandle(named, &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
+char WindowsPlatform::currentDrive() {
+  char path[MAX_PATH + 1];
+  const DWORD length = GetCurrentDirectoryA(sizeof path, path);
+  if (length < 2 || length > MAX_PATH || path[1] != ':') return 0;  // a network share
+  return path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];
+}
+
+DosError WindowsPlatform::currentDirectory(char drive, char* buffer, size_t capacity) {
+  // Windows keeps a current directory for each drive, as DOS does; "X:" names it.
+  const char driveOnly[3] = {drive, ':', '\0'};
+  char path[MAX_PATH + 1];
+  const DWORD length = drive == 0 ? GetCurrentDirectoryA(sizeof path, path)
+                                  : GetFullPathNameA(driveOnly, sizeof path, path, nullptr);
+  if (length == 0) return ToDosError(GetLastError());
+  if (length > MAX_PATH) return dos_error::PathNotFound;
+  // Without "X:\" or the "\\" of a network share in front.
+  const char* relative = path;
+  if (length >= 2 && path[1] == ':') relative += 2;
+  while (*relative == '\\') ++relative;
+  const size_t rest = strlen(relative);
+  if (rest + 1 > capacity) return dos_error::PathNotFound;
+  memcpy(buffer, relative, rest + 1);
+  return dos_error::None;
+}
+
+DosError WindowsPlatform::consoleWrite(const char* text, uint16_t length) {
+  if (length == 0) return dos_error::None;
+  consoleLineOpen_ = true;
+  return WriteAll(GetStdHandle(STD_ERROR_HANDLE), reinterpret_cast<const uint8_t*>(text), length);
+}
+
+DosError WindowsPlatform::consoleLineEnd() {
+  consoleLineOpen_ = false;
+  return WriteAll(GetStdHandle(STD_ERROR_HANDLE), reinterpret_cast<const uint8_t*>("\r\n"), 2);
+}
+
+void WindowsPlatform::standardOutputChar(char c) {
+  (void)WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const uint8_t*>(&c), 1);
+}
+
+void WindowsPlatform::standardOutputLineEnd() {
+  standardOutputChar('\r');
+  standardOutputChar('\n');
+}
+
+bool WindowsPlatform::takeBreak() {
+  return InterlockedExchange(&breakRequested, 0) != 0;
+}
+
+void WindowsPlatform::endProgram(uint8_t exitCode) {
+  // As DOS closes the files of a program that ends, whatever ended it.
+  (void)flush();
+  // The prompt of cmd.exe starts where the cursor stands.
+  if (consoleLineOpen_) (void)consoleLineEnd();
+  for (HANDLE& file : handles_) {
+    if (file != nullptr) CloseHandle(file);
+    file = nullptr;
+  }
+  ExitProcess(exitCode);
+}
+
+}  // namespace quillet
