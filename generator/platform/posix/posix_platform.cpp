@@ -143,7 +143,7 @@ PosixPlatform::~PosixPlatform() {
 }
 
 DosError PosixPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
-  if (const DosError error = flush()) return error;
+  if (const DosError error = buffers_.flush()) return error;
   const bool reading = access == OpenAccess::Read;
   if (const DosError error = OpenRegular(name, reading ? O_RDONLY : O_RDWR, 0, handle)) {
     return error;
@@ -153,15 +153,12 @@ DosError PosixPlatform::open(const char* name, OpenAccess access, FileHandle& ha
     ::close(handle);
     return dos_error::AccessDenied;
   }
-  if (reading) {
-    readAheadFile_ = handle;
-    readPosition_ = readEnd_ = 0;
-  }
+  if (reading) buffers_.openedForReading(handle);
   return dos_error::None;
 }
 
 DosError PosixPlatform::create(const char* name, FileHandle& handle) {
-  if (const DosError error = flush()) return error;
+  if (const DosError error = buffers_.flush()) return error;
   // The file is emptied only once it may be: not read-only, and locked against
   // another run writing it at the same time.
   bool existing = false;
@@ -188,73 +185,40 @@ DosError PosixPlatform::create(const char* name, FileHandle& handle) {
   if (lockHolder_ != NoFile) ::close(lockHolder_);
   lockHolder_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   handle = static_cast<FileHandle>(fd);
-  bufferedFile_ = fd;
-  buffered_ = 0;
+  buffers_.created(handle);
   return dos_error::None;
 }
 
 DosError PosixPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
-  got = 0;
-  if (const DosError error = flushIfBuffered(handle)) return error;
-  if (static_cast<int>(handle) != readAheadFile_) {
-    size_t n = 0;
-    if (const DosError error = ReadSome(handle, buffer, count, n)) return error;
-    got = static_cast<uint16_t>(n);
-    return dos_error::None;
-  }
-  if (readPosition_ == readEnd_) {
-    readPosition_ = readEnd_ = 0;
-    if (const DosError error = ReadSome(handle, readAhead_, sizeof readAhead_, readEnd_)) {
-      return error;
-    }
-  }
-  const size_t share = readEnd_ - readPosition_ < count ? readEnd_ - readPosition_ : count;
-  memcpy(buffer, readAhead_ + readPosition_, share);
-  readPosition_ += share;
-  got = static_cast<uint16_t>(share);
-  return dos_error::None;
+  return buffers_.read(handle, buffer, count, got);
 }
 
 DosError PosixPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
                               uint16_t& written) {
-  written = 0;
-  if (static_cast<int>(handle) != bufferedFile_) {
-    if (const DosError error = WriteAll(handle, bytes, count)) {
-      // DOS refuses a write through a handle opened for reading with 5.
-      const bool readOnlyHandle =
-          error == dos_error::BadHandle && (fcntl(handle, F_GETFL) & O_ACCMODE) == O_RDONLY;
-      return readOnlyHandle ? dos_error::AccessDenied : error;
-    }
-    written = count;
-    return dos_error::None;
-  }
-  if (buffered_ + count > BufferSize) {
-    if (const DosError error = flush()) return error;
-  }
-  memcpy(buffer_ + buffered_, bytes, count);
-  buffered_ += count;
-  written = count;
-  return dos_error::None;
+  return buffers_.write(handle, bytes, count, written);
 }
 
-DosError PosixPlatform::flush() {
-  if (bufferedFile_ == NoFile || buffered_ == 0) return dos_error::None;
-  const size_t count = buffered_;
-  buffered_ = 0;
-  return WriteAll(bufferedFile_, buffer_, count);
+DosError PosixPlatform::Files::readSome(FileHandle handle, uint8_t* buffer, size_t count,
+                                        size_t& got) {
+  return ReadSome(handle, buffer, count, got);
+}
+
+DosError PosixPlatform::Files::writeAll(FileHandle handle, const uint8_t* bytes, size_t count) {
+  const DosError error = WriteAll(handle, bytes, count);
+  // DOS refuses a write through a handle opened for reading with 5.
+  const bool readOnlyHandle =
+      error == dos_error::BadHandle && (fcntl(handle, F_GETFL) & O_ACCMODE) == O_RDONLY;
+  return readOnlyHandle ? dos_error::AccessDenied : error;
 }
 
 DosError PosixPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
-  if (const DosError error = flushIfBuffered(handle)) return error;
-  if (static_cast<int>(handle) == readAheadFile_) readPosition_ = readEnd_ = 0;
+  if (const DosError error = buffers_.beforeSeek(handle)) return error;
   if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return ToDosError(errno, false);
   return dos_error::None;
 }
 
 DosError PosixPlatform::close(FileHandle handle) {
-  const DosError flushed = flushIfBuffered(handle);
-  if (static_cast<int>(handle) == bufferedFile_) bufferedFile_ = NoFile;
-  if (static_cast<int>(handle) == readAheadFile_) readAheadFile_ = NoFile;
+  const DosError flushed = buffers_.beforeClose(handle);
   if (::close(handle) != 0 && errno != EINTR) {
     return flushed ? flushed : ToDosError(errno, false);
   }
@@ -304,7 +268,7 @@ bool PosixPlatform::takeBreak() {
 
 void PosixPlatform::endProgram(uint8_t exitCode) {
   // As DOS closes the files of a program that ends, whatever ended it.
-  (void)flush();
+  (void)buffers_.flush();
   // A POSIX shell, unlike DOS's, starts its prompt where the cursor stands.
   if (consoleLineOpen_) (void)consoleLineEnd();
   exit(exitCode);

@@ -11,15 +11,14 @@
 //   locked to the end of the run; a file another run holds gives DOS error 32.
 // - errno values become DOS error numbers (ToDosError).
 // - Ctrl-Break is SIGINT; its handler only sets the flag.
-// - Writes to the created file are buffered below the seam and flushed before any
-//   other operation on it, so every byte is in the file before it is reopened.
-//   Likewise the file opened for reading is read ahead in large blocks, of which
-//   each read takes its share.
+// - Writes to the created file are collected below the seam and the input is read
+//   ahead, in large blocks (FileBuffers).
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 
 #include "generator/core/platform.hpp"
+#include "generator/platform/file_buffers.hpp"
 
 namespace quillet {
 
@@ -58,21 +57,14 @@ class PosixPlatform final : public Platform {
 
  private:
   static constexpr int NoFile = -1;
-  static constexpr size_t BufferSize = 64 * 1024;
 
-  DosError flush();
-  DosError flushIfBuffered(FileHandle handle) {
-    return static_cast<int>(handle) == bufferedFile_ ? flush() : dos_error::None;
-  }
+  // The raw file access below the buffers.
+  struct Files {
+    DosError readSome(FileHandle handle, uint8_t* buffer, size_t count, size_t& got);
+    DosError writeAll(FileHandle handle, const uint8_t* bytes, size_t count);
+  };
 
-  int bufferedFile_ = NoFile;  // the created file, whose writes are buffered
-  size_t buffered_ = 0;
-  uint8_t buffer_[BufferSize];
-
-  int readAheadFile_ = NoFile;  // the file opened for reading last
-  size_t readPosition_ = 0;
-  size_t readEnd_ = 0;
-  uint8_t readAhead_[BufferSize];
+  FileBuffers<Files> buffers_{Files{}};
   bool consoleLineOpen_ = false;
   int lockHolder_ = NoFile;  // keeps the created file's lock to the end of the run
 };

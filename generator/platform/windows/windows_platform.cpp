@@ -101,19 +101,16 @@ DosError WindowsPlatform::openFile(const char* name, DWORD access, DWORD disposi
 }
 
 DosError WindowsPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
-  if (const DosError error = flush()) return error;
+  if (const DosError error = buffers_.flush()) return error;
   const bool reading = access == OpenAccess::Read;
   const DWORD rights = reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   if (const DosError error = openFile(name, rights, OPEN_EXISTING, handle)) return error;
-  if (reading) {
-    readAheadFile_ = handle;
-    readPosition_ = readEnd_ = 0;
-  }
+  if (reading) buffers_.openedForReading(handle);
   return dos_error::None;
 }
 
 DosError WindowsPlatform::create(const char* name, FileHandle& handle) {
-  if (const DosError error = flush()) return error;
+  if (const DosError error = buffers_.flush()) return error;
   // DOS refuses to empty a read-only file, also to a program that Windows (or
   // wine run by root) would let write it.
   const DWORD attributes = GetFileAttributesA(name);
@@ -121,66 +118,36 @@ DosError WindowsPlatform::create(const char* name, FileHandle& handle) {
     return dos_error::AccessDenied;
   }
   if (const DosError error = openFile(name, GENERIC_WRITE, CREATE_ALWAYS, handle)) return error;
-  bufferedFile_ = handle;
-  buffered_ = 0;
+  buffers_.created(handle);
   return dos_error::None;
 }
 
 DosError WindowsPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
-  const HANDLE file = win32Handle(handle);
-  if (file == nullptr) return dos_error::BadHandle;
-  if (const DosError error = flushIfBuffered(handle)) return error;
-  if (handle != readAheadFile_) {
-    size_t n = 0;
-    if (const DosError error = ReadSome(file, buffer, count, n)) return error;
-    got = static_cast<uint16_t>(n);
-    return dos_error::None;
-  }
-  if (readPosition_ == readEnd_) {
-    readPosition_ = readEnd_ = 0;
-    if (const DosError error = ReadSome(file, readAhead_, sizeof readAhead_, readEnd_)) {
-      return error;
-    }
-  }
-  const size_t share = readEnd_ - readPosition_ < count ? readEnd_ - readPosition_ : count;
-  memcpy(buffer, readAhead_ + readPosition_, share);
-  readPosition_ += share;
-  got = static_cast<uint16_t>(share);
-  return dos_error::None;
+  if (win32Handle(handle) == nullptr) return dos_error::BadHandle;
+  return buffers_.read(handle, buffer, count, got);
 }
 
 DosError WindowsPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
                                 uint16_t& written) {
   written = 0;
-  const HANDLE file = win32Handle(handle);
-  if (file == nullptr) return dos_error::BadHandle;
-  if (handle != bufferedFile_) {
-    if (const DosError error = WriteAll(file, bytes, count)) return error;
-    written = count;
-    return dos_error::None;
-  }
-  if (buffered_ + count > BufferSize) {
-    if (const DosError error = flush()) return error;
-  }
-  memcpy(buffer_ + buffered_, bytes, count);
-  buffered_ += count;
-  written = count;
-  return dos_error::None;
+  if (win32Handle(handle) == nullptr) return dos_error::BadHandle;
+  return buffers_.write(handle, bytes, count, written);
 }
 
-DosError WindowsPlatform::flush() {
-  if (bufferedFile_ == NoFile || buffered_ == 0) return dos_error::None;
-  const size_t count = buffered_;
-  buffered_ = 0;
-  return WriteAll(win32Handle(bufferedFile_), buffer_, count);
+DosError WindowsPlatform::Files::readSome(FileHandle handle, uint8_t* buffer, size_t count,
+                                          size_t& got) {
+  return ReadSome(handles[handle - FirstHandle], buffer, count, got);
+}
+
+DosError WindowsPlatform::Files::writeAll(FileHandle handle, const uint8_t* bytes, size_t count) {
+  return WriteAll(handles[handle - FirstHandle], bytes, count);
 }
 
 DosError WindowsPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   const HANDLE file = win32Handle(handle);
   if (file == nullptr) return dos_error::BadHandle;
-  if (const DosError error = flushIfBuffered(handle)) return error;
-  if (handle == readAheadFile_) readPosition_ = readEnd_ = 0;
+  if (const DosError error = buffers_.beforeSeek(handle)) return error;
   LARGE_INTEGER distance;
   distance.QuadPart = offset;
   if (!SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) {
@@ -192,9 +159,7 @@ DosError WindowsPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
 DosError WindowsPlatform::close(FileHandle handle) {
   const HANDLE file = win32Handle(handle);
   if (file == nullptr) return dos_error::BadHandle;
-  const DosError flushed = flushIfBuffered(handle);
-  if (handle == bufferedFile_) bufferedFile_ = NoFile;
-  if (handle == readAheadFile_) readAheadFile_ = NoFile;
+  const DosError flushed = buffers_.beforeClose(handle);
   handles_[handle - FirstHandle] = nullptr;
   if (!CloseHandle(file)) return flushed ? flushed : ToDosError(GetLastError());
   return flushed;
@@ -266,7 +231,7 @@ bool WindowsPlatform::takeBreak() {
 
 void WindowsPlatform::endProgram(uint8_t exitCode) {
   // As DOS closes the files of a program that ends, whatever ended it.
-  (void)flush();
+  (void)buffers_.flush();
   // The prompt of cmd.exe starts where the cursor stands.
   if (consoleLineOpen_) (void)consoleLineEnd();
   for (HANDLE& file : handles_) {

@@ -12,15 +12,15 @@
 // - A FileHandle is an index into a table of the open HANDLEs, which are pointer
 //   sized where a FileHandle has 16 bits.
 // - Ctrl-C and Ctrl-Break reach a console control handler that only sets the flag.
-// - Writes to the created file are collected below the seam and written before any
-//   other operation on it, so every byte is in the file before it is reopened;
-//   the file opened for reading is read ahead in large blocks.  As on POSIX.
+// - Writes to the created file are collected below the seam and the input is read
+//   ahead, in large blocks (FileBuffers), as on POSIX.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 #include <windows.h>
 
 #include "generator/core/platform.hpp"
+#include "generator/platform/file_buffers.hpp"
 
 namespace quillet {
 
@@ -57,27 +57,20 @@ class WindowsPlatform final : public Platform {
   // handles, 20 in all; so does this table.
   static constexpr FileHandle FirstHandle = 5;
   static constexpr size_t HandleCount = 15;
-  static constexpr FileHandle NoFile = 0;
-  static constexpr size_t BufferSize = 64 * 1024;
+
+  // The raw file access below the buffers, through the table.
+  struct Files {
+    const HANDLE* handles;
+    DosError readSome(FileHandle handle, uint8_t* buffer, size_t count, size_t& got);
+    DosError writeAll(FileHandle handle, const uint8_t* bytes, size_t count);
+  };
 
   // Opens name with CreateFileA and keeps it in the table if it is a disk file.
   DosError openFile(const char* name, DWORD access, DWORD disposition, FileHandle& handle);
   HANDLE win32Handle(FileHandle handle) const;
-  DosError flush();
-  DosError flushIfBuffered(FileHandle handle) {
-    return handle == bufferedFile_ ? flush() : dos_error::None;
-  }
 
   HANDLE handles_[HandleCount] = {};  // nullptr: a free entry
-
-  FileHandle bufferedFile_ = NoFile;  // the created file, whose writes are collected
-  size_t buffered_ = 0;
-  uint8_t buffer_[BufferSize];
-
-  FileHandle readAheadFile_ = NoFile;  // the file opened for reading last
-  size_t readPosition_ = 0;
-  size_t readEnd_ = 0;
-  uint8_t readAhead_[BufferSize];
+  FileBuffers<Files> buffers_{Files{handles_}};
   bool consoleLineOpen_ = false;
 };
 
