@@ -78,18 +78,6 @@ inline uint8_t FarPeekByte(uint16_t segment, uint16_t offset) {
   return value;
 }
 
-inline uint16_t FarPeekWord(uint16_t segment, uint16_t offset) {
-  uint16_t value;
-  const uint32_t address = offset;
-  asm volatile(
-      "movw %w1, %%fs\n\t"
-      "movw %%fs:(%2), %0"
-      : "=r"(value)
-      : "r"(segment), "r"(address)
-      : "memory");
-  return value;
-}
-
 inline void FarPokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
   const uint32_t address = offset;
   asm volatile(

@@ -21,8 +21,6 @@ class ScreenConsole {
   void prepare();
   void write(const char* text, uint16_t length);
 
-  uint8_t attribute() const { return attribute_; }
-
  private:
   void readMode();
   void scrollUp();
