@@ -62,11 +62,11 @@ TEST(PagingTour, InScreenMemoryOnTheConsoleAndInAFile) {
   EXPECT_EQ(runs[2].dosbox.standardOutput, StatusLine + PagesText(PagingTourPages));
 }
 
-// Keys outside the table, the letters that share the codes of the paging keys,
-// Esc as the first key, and texts of no line, a few lines, one page and a page
-// and a bit.
-TEST(Keys, OutsideTheTableLettersEscFirstAndShortTexts) {
-  const std::vector<Key>& outside = KeysOutsideTheTable;
+// Keys that are none of the paging keys nor Esc, the letters that share the
+// codes of the paging keys, Esc as the first key, and texts of no line, a few
+// lines, one page and a page and a bit.
+TEST(Keys, OtherKeysLettersEscFirstAndShortTexts) {
+  const std::vector<Key>& outside = OtherKeys;
   const std::vector<Key>& paging = ShortTextKeys;
   const std::vector<CaseRuns> runs = RunOnBoth(dosbox::VideoCard::Vga, KeyCases());
   ASSERT_EQ(runs.size(), 10u);

@@ -69,20 +69,20 @@ const std::vector<Key> PagingTourKeys{keys::PgDn, keys::PgDn, keys::PgDn, keys::
                                       keys::PgUp, keys::PgUp, keys::Up,   keys::Down, keys::Home,
                                       keys::End,  keys::Down, keys::Down, keys::Esc};
 
-const std::vector<Key> KeysOutsideTheTable{keys::Left,
-                                           keys::Right,
-                                           Key::scan(0x3B),  // F1
-                                           keys::Ins,
-                                           keys::Del,
-                                           Key::scan(0x76),  // Ctrl-PgDn
-                                           Key::scan(0x77),  // Ctrl-Home
-                                           Key::character('q'),
-                                           Key::character('g'),
-                                           keys::Enter,
-                                           Key::character(0x03),  // Ctrl-C
-                                           Key::character(' '),
-                                           keys::PgDn,
-                                           keys::Esc};
+const std::vector<Key> OtherKeys{keys::Left,
+                                 keys::Right,
+                                 Key::scan(0x3B),  // F1
+                                 keys::Ins,
+                                 keys::Del,
+                                 Key::scan(0x76),  // Ctrl-PgDn
+                                 Key::scan(0x77),  // Ctrl-Home
+                                 Key::character('q'),
+                                 Key::character('g'),
+                                 keys::Enter,
+                                 Key::character(0x03),  // Ctrl-C
+                                 Key::character(' '),
+                                 keys::PgDn,
+                                 keys::Esc};
 
 const std::vector<Key> ShortTextKeys{keys::PgDn, keys::PgDn, keys::PgDn, keys::PgUp, keys::Up,
                                      keys::Down, keys::Home, keys::End,  keys::Down, keys::Esc};
@@ -107,7 +107,7 @@ std::vector<ViewerCase> PagingTourCases() {
 std::vector<ViewerCase> KeyCases() {
   const std::vector<Key>& paging = ShortTextKeys;
   return {
-      {"keys outside the table", NumberedLines(100), {}, "", KeysOutsideTheTable, Output::Screen},
+      {"other keys", NumberedLines(100), {}, "", OtherKeys, Output::Screen},
       {"upper-case letters", NumberedLines(100), {}, "", UpperCaseLetters, Output::Screen},
       {"Esc first", NumberedLines(100), {}, "", {keys::Esc}, Output::Screen},
       {"Esc first, /s", NumberedLines(100), {}, " /s", {keys::Esc}, Output::File},

@@ -15,8 +15,9 @@ namespace quillet::dosbox_viewer_test {
 extern const std::vector<pcsim::Key> PagingTourKeys;
 std::vector<ViewerCase> PagingTourCases();
 
-// Keys outside the table, the upper-case letters, Esc first and short texts.
-extern const std::vector<pcsim::Key> KeysOutsideTheTable;
+// Keys that are none of the paging keys nor Esc, the upper-case letters, Esc
+// first and short texts.
+extern const std::vector<pcsim::Key> OtherKeys;
 extern const std::vector<pcsim::Key> ShortTextKeys;
 std::vector<ViewerCase> KeyCases();
 

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Key::character('P'), Key::character('G'), Key::character('O')},
                 {Lines(0, 23), Lines(24, 47), Lines(48, 71), Lines(24, 47), Lines(23, 46),
                  Lines(24, 47), Lines(0, 23), Lines(76, 99)}},
-        // After a short last page the rules count back from the end of the text.
+        // After a short last page the paging keys count back from the end of the text.
         KeyCase{"AfterShortLastPage",
                 30,
                 {keys::PgDn, keys::PgDn, keys::PgDn, keys::PgUp, keys::PgDn, keys::Up, keys::PgDn,
@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {NoLines, NoLines, NoLines, NoLines, NoLines, NoLines, NoLines}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
-// A key outside the table leaves TopLine and the screen alone and draws nothing;
-// the next key of the table counts from where the page stood.
-TEST(KeysOutsideTheTable, ChangeNothingAndDrawNothing) {
+// A key that is none of the paging keys nor Esc leaves TopLine and the screen
+// alone and draws nothing; the next paging key counts from where the page stood.
+TEST(OtherKeys, ChangeNothingAndDrawNothing) {
   const std::vector<Key> others{keys::Left,          keys::Right,         keys::Ins,
                                 keys::Del,           keys::Enter,         Key::scan(0x3B) /* F1 */,
                                 Key::scan(0x76),     Key::character('q'), Key::character('p'),
