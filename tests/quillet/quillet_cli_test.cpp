@@ -1,0 +1,360 @@
+// The built quillet as a user runs it: whole processes in a temporary folder,
+// held against the built quilgen and against the text preparation's own lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/cp437/cp437.hpp"
+#include "common/file_layout.hpp"
+#include "harness/support/files.hpp"
+#include "harness/support/process.hpp"
+#include "quillet/text_preparation/text_preparation.hpp"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tp = text_preparation;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TemporaryDirectory;
+using testing::WriteFile;
+
+class QuilletCli : public ::testing::Test {
+ protected:
+  ProcessResult Quillet(const std::vector<std::string>& words) {
+    std::vector<std::string> argv{QUILLET_PATH};
+    argv.insert(argv.end(), words.begin(), words.end());
+    ProcessOptions options;
+    options.directory = dir_.path();
+    return RunProcess(argv, options);
+  }
+  ProcessResult Shell(const std::string& command) {
+    ProcessOptions options;
+    options.directory = dir_.path();
+    return RunProcess({"/bin/sh", "-c", command}, options);
+  }
+  ProcessOptions InDir() const {
+    ProcessOptions options;
+    options.directory = dir_.path();
+    return options;
+  }
+  std::string Path(const std::string& name) const { return dir_ / name; }
+  bool Exists(const std::string& name) const { return fs::exists(Path(name)); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The lines as quillet text writes them: UTF-8 through the code page 437 table.
+  static std::string Utf8Text(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += cp437::ToUtf8(line) + "\n";
+    return text;
+  }
+
+  TemporaryDirectory dir_;
+};
+
+struct Text {
+  const char* name;
+  std::string bytes;
+};
+
+std::string Words(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? " " : "") + std::string("w") + std::to_string(i);
+  return text;
+}
+
+const Text Texts[] = {
+    {"utf8_paragraphs", "\xEF\xBB\xBF# Title\n\n" + Words(60) + "\n\n- " + Words(40) + "\n"},
+    {"typography",
+     "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x94 caf\xC3\xA9, \xE2\x82\xAC"
+     "5, "
+     "\xEF\xAC\x81le \xE2\x86\x92 \xE4\xB8\xAD\r\n\tTabbed\r\n"},
+    {"cp437_and_form_feed", "\xC9\xCD\xCD\xBB\r\n\xBA\x82t\x82\xBA\r\n\f\r\nPage two\r\n\x1A"},
+    {"long_word_and_lone_cr", std::string(170, 'x') + "\rend"},
+    {"empty", ""},
+};
+
+// The identity: quillet make writes byte for byte what quilgen writes of the
+// prepared DOS text; quillet text gives the prepared lines back, both ways.
+TEST_F(QuilletCli, MakeIsQuilgenOnThePreparedTextAndTextGivesItBack) {
+  for (const Text& text : Texts) {
+    SCOPED_TRACE(text.name);
+    WriteFile(Path("in.txt"), text.bytes);
+    const ProcessResult made = Quillet({"make", "in.txt", "-o", "OUT.COM", "--colour", "$4E"});
+    ASSERT_EQ(made.exitCode, 0) << made.standardError;
+
+    const tp::PreparedText prepared = tp::PrepareText(text.bytes, {});
+    WriteFile(Path("PREP.TXT"), tp::DosText(prepared.lines));
+    const ProcessResult quilgen = RunProcess({QUILGEN_PATH, "PREP.TXT", "78"}, InDir());
+    ASSERT_EQ(quilgen.exitCode, 0) << quilgen.standardError;
+    EXPECT_EQ(ReadFile(Path("OUT.COM")), ReadFile(Path("PREP.com")));
+
+    const ProcessResult back = Quillet({"text", "OUT.COM"});
+    EXPECT_EQ(back.exitCode, 0) << back.standardError;
+    EXPECT_EQ(back.standardOutput, Utf8Text(prepared.lines));
+    const ProcessResult dos = Quillet({"text", "OUT.COM", "--dos", "-o", "BACK.TXT"});
+    EXPECT_EQ(dos.exitCode, 0) << dos.standardError;
+    EXPECT_EQ(ReadFile(Path("BACK.TXT")), tp::DosText(prepared.lines));
+  }
+}
+
+TEST_F(QuilletCli, ReportsOneSummaryLineThenEachLossyChange) {
+  WriteFile(Path("notes.txt"), "caf\xC3\xA9 \xC5\x91\n" + Words(30) + "\n\xE2\x82\xAC\n");
+  const ProcessResult result = Quillet({"make", "notes.txt"});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, "");
+  // The Viewer's 1350 bytes, 7 for the first line, 110 for the paragraph's two
+  // rows (108 characters, the blank between them dropped), 4 for "EUR".
+  EXPECT_EQ(result.standardError,
+            "NOTES.com: 4 lines, 1,471 bytes, 2% of the limit; 1 line wrapped, 2 characters "
+            "replaced\n"
+            "notes.txt:1:6: warning: U+0151 \"\xC5\x91\" became \"o\"\n"
+            "notes.txt:3:1: warning: U+20AC \"\xE2\x82\xAC\" became \"EUR\"\n");
+  EXPECT_EQ(ReadFile(Path("NOTES.com")).size(), 1471u);
+
+  EXPECT_EQ(Quillet({"make", "notes.txt", "--quiet"}).standardError, "");
+}
+
+TEST_F(QuilletCli, ShowsAtMostTwentyChangesThenTheirCount) {
+  std::string euros;
+  for (int i = 0; i < 25; ++i) euros += "\xE2\x82\xAC";
+  WriteFile(Path("t.txt"), euros);
+  const ProcessResult result = Quillet({"make", "t.txt"});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.standardError.find("t.txt:1:20: warning:"), std::string::npos);
+  EXPECT_EQ(result.standardError.find("t.txt:1:21: warning:"), std::string::npos);
+  EXPECT_NE(result.standardError.find("t.txt: warning: 5 more changes like these\n"),
+            std::string::npos);
+}
+
+TEST_F(QuilletCli, StrictRefusesALossyChangeAndWritesNothing) {
+  WriteFile(Path("t.txt"),
+            "plain\nfa\xC3\xA7"
+            "ade \xE2\x80\x94 ok\n");
+  const ProcessResult result = Quillet({"make", "t.txt", "--strict"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError,
+            "t.txt:2:8: error: U+2014 \"\xE2\x80\x94\" became \"--\"\n"
+            "quillet make: 1 lossy change with --strict; nothing written\n");
+  EXPECT_FALSE(Exists("T.com"));
+  // Exact characters alone (ç is in code page 437) pass.
+  WriteFile(Path("t.txt"),
+            "fa\xC3\xA7"
+            "ade\n");
+  EXPECT_EQ(Quillet({"make", "t.txt", "--strict"}).exitCode, 0);
+  EXPECT_TRUE(Exists("T.com"));
+}
+
+TEST_F(QuilletCli, ColoursByNumberAndNameAndTheirRefusals) {
+  WriteFile(Path("t.txt"), "x\n");
+  for (const auto& [colour, stored] : std::vector<std::pair<std::string, uint8_t>>{
+           {"0x1F", 0x1F}, {"78", 0x4E}, {"yellow-on-red", 0x4E}, {"$70", 0x70}}) {
+    ASSERT_EQ(Quillet({"make", "t.txt", "--colour", colour}).exitCode, 0) << colour;
+    EXPECT_EQ(static_cast<uint8_t>(ReadFile(Path("T.com"))[layout::ColorByteOffset]), stored);
+  }
+  const ProcessResult bright = Quillet({"make", "t.txt", "--colour", "white-on-light-blue"});
+  EXPECT_EQ(bright.exitCode, 0);
+  EXPECT_NE(bright.standardError.find("note: colour 159 (white-on-light-blue) has bit 7 set"),
+            std::string::npos);
+
+  fs::remove(Path("T.com"));
+  for (const std::string colour : {"1Fx", "pink-on-blue", "blue-on-blue", "0", "300"}) {
+    const ProcessResult result = Quillet({"make", "t.txt", "--colour", colour});
+    EXPECT_EQ(result.exitCode, 1) << colour;
+    EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+        << result.standardError;
+    EXPECT_FALSE(Exists("T.com")) << colour;
+  }
+}
+
+TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
+  WriteFile(Path("my notes.txt"), "x\n");
+  const ProcessResult unnamed = Quillet({"make", "my notes.txt"});
+  EXPECT_EQ(unnamed.exitCode, 1);
+  EXPECT_NE(unnamed.standardError.find("'MY NOTES.com' is not a name DOS can run"),
+            std::string::npos);
+  EXPECT_EQ(Quillet({"make", "my notes.txt", "-o", "notes.txt"}).exitCode, 1);
+  EXPECT_EQ(Quillet({"make", "my notes.txt", "-o", "TOOLONGNAME.COM"}).exitCode, 1);
+  fs::create_directory(Path("dos"));
+  EXPECT_EQ(Quillet({"make", "my notes.txt", "-o", "dos/notes.com"}).exitCode, 0);
+  EXPECT_TRUE(Exists("dos/notes.com"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"dos", "my notes.txt"}));
+}
+
+// Lines of 79 characters, each record 80 bytes: the count that reaches size.
+std::string LinesFilling(uint32_t size) {
+  std::string text;
+  const std::string line(79, 'x');
+  for (uint32_t at = layout::TemplateSize; at + 80 <= size; at += 80) text += line + "\n";
+  return text;
+}
+
+TEST_F(QuilletCli, TooLargeIsRefusedBeforeAnythingIsWritten) {
+  // 1350 + 790 * 80 = 64,550; one line of 217 characters more wraps to two
+  // records, 80 + 139 bytes: 64,769, one byte over.
+  std::string text =
+      LinesFilling(64550) + std::string(79, 'y') + " " + std::string(137, 'z') + "\n";
+  WriteFile(Path("big.txt"), text);
+  WriteFile(Path("BIG.com"), "old");
+  const ProcessResult result = Quillet({"make", "big.txt"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError,
+            "quillet make: BIG.com would be 64,769 bytes, over the limit of 64,768: 1 bytes must "
+            "go (or use --split)\n");
+  EXPECT_EQ(ReadFile(Path("BIG.com")), "old");
+
+  // One character less is exactly the limit.
+  text = LinesFilling(64550) + std::string(79, 'y') + " " + std::string(136, 'z') + "\n";
+  WriteFile(Path("big.txt"), text);
+  const ProcessResult fits = Quillet({"make", "big.txt"});
+  EXPECT_EQ(fits.exitCode, 0) << fits.standardError;
+  EXPECT_EQ(ReadFile(Path("BIG.com")).size(), layout::MaxGeneratedFileSize);
+  EXPECT_NE(fits.standardError.find("64,768 bytes, 100% of the limit"), std::string::npos);
+}
+
+TEST_F(QuilletCli, SplitWritesPartsWithinTheLimitThatNameTheNext) {
+  // Paragraphs of 10 lines apart from each other by blank lines: 150,000 bytes.
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; text.size() < 150000; ++i) {
+    const std::string line = "line " + std::to_string(i) + " " + std::string(70, 'x');
+    text += line + "\n";
+    lines.push_back(line);
+    if (i % 10 == 9) {
+      text += "\n";
+      lines.emplace_back();
+    }
+  }
+  WriteFile(Path("manual.txt"), text);
+  const ProcessResult result = Quillet({"make", "manual.txt", "--split"});
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"MANUAL1.com", "MANUAL2.com", "MANUAL3.com", "manual.txt"}));
+  std::vector<std::string> joined;
+  for (int part = 1; part <= 3; ++part) {
+    const std::string name = "MANUAL" + std::to_string(part) + ".com";
+    EXPECT_LE(ReadFile(Path(name)).size(), layout::MaxGeneratedFileSize) << name;
+    const ProcessResult back = Quillet({"text", name});
+    ASSERT_EQ(back.exitCode, 0);
+    std::vector<std::string> partLines;
+    std::istringstream in(back.standardOutput);
+    for (std::string line; std::getline(in, line);) partLines.push_back(line);
+    if (part < 3) {
+      EXPECT_EQ(partLines.back(), "Continued in MANUAL" + std::to_string(part + 1) + ".COM.");
+      partLines.pop_back();
+      EXPECT_EQ(partLines.back(), "") << "a part ends at a blank line";
+    }
+    joined.insert(joined.end(), partLines.begin(), partLines.end());
+  }
+  EXPECT_EQ(joined, lines);
+}
+
+TEST_F(QuilletCli, AFailedWriteLeavesTheOldFileAndNoPartialOne) {
+  WriteFile(Path("t.txt"), LinesFilling(20000));
+  WriteFile(Path("T.com"), "old");
+  // The file-size limit makes the write fail part way, as a full disk would.
+  const ProcessResult result =
+      Shell("trap '' XFSZ; ulimit -f 8; exec '" QUILLET_PATH "' make t.txt");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.standardError.find("quillet make: cannot write 'T.com': File too large"),
+            std::string::npos)
+      << result.standardError;
+  EXPECT_EQ(ReadFile(Path("T.com")), "old");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"T.com", "t.txt"}));
+}
+
+TEST_F(QuilletCli, TextReadsAFileMadeByQuilgen) {
+  WriteFile(Path("old.txt"), "First line\r\n\r\nThird \x82t\x82\r\n");
+  ASSERT_EQ(RunProcess({QUILGEN_PATH, "old.txt"}, InDir()).exitCode, 0);
+  const ProcessResult result = Quillet({"text", "OLD.com"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, "First line\n\nThird \xC3\xA9t\xC3\xA9\n");
+  const ProcessResult info = Quillet({"info", "OLD.com"});
+  EXPECT_EQ(info.exitCode, 0);
+  EXPECT_EQ(info.standardOutput,
+            "OLD.com\n"
+            "  lines:        3\n"
+            "  colour:       31 ($1F), white-on-blue\n"
+            "  size:         1,373 bytes, 2% of the limit of 64,768\n"
+            "  longest line: 10 characters\n"
+            "  viewer:       the one this quillet writes\n");
+}
+
+TEST_F(QuilletCli, TextRefusesAFileThatIsNotGenerated) {
+  WriteFile(Path("short.com"), "\xB4\x4C\xCD\x21");
+  WriteFile(Path("plain.com"), std::string(2000, 'x'));
+  for (const std::string name : {"short.com", "plain.com", "missing.com"}) {
+    const ProcessResult result = Quillet({"text", name});
+    EXPECT_EQ(result.exitCode, 1) << name;
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+        << result.standardError;
+  }
+  EXPECT_NE(Quillet({"text", "plain.com"}).standardError.find("no line-count marker"),
+            std::string::npos);
+}
+
+TEST_F(QuilletCli, TextGivesWhatIsThereOfAnIncompleteFile) {
+  WriteFile(Path("t.txt"), "one\ntwo\nthree\n");
+  ASSERT_EQ(Quillet({"make", "t.txt"}).exitCode, 0);
+  const std::string whole = ReadFile(Path("T.com"));
+
+  // Cut inside the third record.
+  WriteFile(Path("CUT.COM"), whole.substr(0, whole.size() - 2));
+  ProcessResult result = Quillet({"text", "CUT.COM"});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.standardOutput, "one\ntwo\nthr\n");
+  EXPECT_NE(result.standardError.find("warning: 'CUT.COM' is incomplete: the file ends inside "
+                                      "line 3 of 3"),
+            std::string::npos)
+      << result.standardError;
+
+  // The line count never filled in, as a Generator stopped part way leaves it.
+  std::string unfinished = whole;
+  unfinished[layout::LineCountOffset] = unfinished[layout::LineCountOffset + 1] = '\xFF';
+  WriteFile(Path("RUN.COM"), unfinished);
+  result = Quillet({"text", "RUN.COM"});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.standardOutput, "one\ntwo\nthree\n");
+  EXPECT_NE(result.standardError.find("the line count was never filled in"), std::string::npos);
+  EXPECT_EQ(Quillet({"info", "RUN.COM"}).exitCode, 3);
+}
+
+// Every word of the text, in order, as whitespace separates them.
+std::vector<std::string> WordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+TEST_F(QuilletCli, LicencesAsShippedShowEveryWordWithinTheScreen) {
+  for (const std::string licence : {"GPL-3", "Apache-2.0"}) {
+    const std::string path = "/usr/share/common-licenses/" + licence;
+    if (!fs::exists(path)) GTEST_SKIP() << path << " is not on this machine";
+    SCOPED_TRACE(licence);
+    const ProcessResult made = Quillet({"make", path, "-o", "LICENCE.COM"});
+    ASSERT_EQ(made.exitCode, 0) << made.standardError;
+    const ProcessResult back = Quillet({"text", "LICENCE.COM"});
+    ASSERT_EQ(back.exitCode, 0);
+    std::istringstream in(back.standardOutput);
+    for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(WordsOf(back.standardOutput), WordsOf(ReadFile(path)));
+  }
+}
+
+}  // namespace
+}  // namespace quillet
