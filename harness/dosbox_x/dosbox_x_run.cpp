@@ -62,6 +62,8 @@ std::string ProcessorName(Processor processor) {
       return "8086";
     case Processor::Intel8086Prefetch:
       return "8086_prefetch";
+    case Processor::Intel286:
+      return "286";
     case Processor::Intel386:
       return "386";
     case Processor::Auto:

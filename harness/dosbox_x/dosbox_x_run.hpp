@@ -19,6 +19,7 @@ enum class Processor {
   Auto,               // DOSBox-X's choice for the machine, a 386 or later
   Intel8086,          // 8086 flags, PUSH SP, shift counts; 186 opcodes as their aliases
   Intel8086Prefetch,  // the same with the 8086's prefetch queue
+  Intel286,
   Intel386,
 };
 
@@ -31,7 +32,7 @@ struct Bundle {
 // DOSBox-X wrote on its console goes into DosboxResult::log.
 std::vector<dosbox::DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles);
 
-// The configuration value: "auto", "8086", "8086_prefetch", "386".
+// The configuration value: "auto", "8086", "8086_prefetch", "286", "386".
 std::string ProcessorName(Processor processor);
 
 // Whether this build can run DOSBox-X (Node, npm's packages and Chromium were found).

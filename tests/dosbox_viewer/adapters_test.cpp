@@ -3,16 +3,12 @@
 //
 // DOSBox's Hercules card shows the retrace bit at 3DAh at once, so it cannot
 // show whether /c skips the wait on a monochrome screen; the emulated PC's own
-// tests do.  And DOSBox runs 186 and 386 instructions too: the 8086 check is the
-// emulated PC's alone.
+// tests do.  And DOSBox runs 186 and 386 instructions too: the 8086 is the
+// emulated PC's and DOSBox-X's (tests/dosbox_x).
 #include <gtest/gtest.h>
 
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "harness/dosbox/program_runs.hpp"
 #include "harness/support/viewer_run.hpp"
+#include "tests/dosbox_viewer/blink_state.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_cases.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
@@ -95,49 +91,11 @@ TEST(Adapters, Hercules) {
             StatusLine + "Line 0\r\n");
 }
 
-// The VGA's attribute controller as SCREEN /A reads it, before the Viewer and
-// after it: blinking (bit 3 of the mode control register) is on in DOSBox's
-// text mode, and the Viewer leaves it off, so that ColorByte 9Fh shows white on
-// light blue, not blinking.  The CGA's mode-control register, which the Viewer
-// writes as well, does not reach a VGA.
+// The VGA's blink state before and after the Viewer (blink_state.hpp).  The
+// CGA's mode-control register, which the Viewer writes as well, does not reach
+// a VGA.
 TEST(Adapters, VgaBlinkingIsOffAfterTheViewer) {
-  dosbox::DosboxRequest request;
-  request.videoCard = dosbox::VideoCard::Vga;
-  request.files["T.COM"].bytes = [] {
-    const std::vector<uint8_t> bytes = viewer_test::Generate(NumberedLines(30), {"$9F"});
-    return std::string(bytes.begin(), bytes.end());
-  }();
-  request.runnerFiles["K.BIN"] = KeyBytes({keys::PgDn, keys::Esc});
-  const auto readMode = [](const std::string& file) {
-    dosbox::ProgramStep step;
-    step.command = dosbox::RunnerFolder + "\\SCREEN.COM";
-    step.tail = " /A " + dosbox::RunnerFolder + "\\" + file;
-    step.clearAttribute.reset();
-    step.dumpScreen = false;
-    return step;
-  };
-  dosbox::ProgramStep viewer;
-  viewer.command = "C:\\T.COM";
-  viewer.standardInput = dosbox::RunnerFolder + "\\K.BIN";
-  viewer.redirectStandardOutput = false;
-  const dosbox::ProgramRuns runs =
-      dosbox::RunPrograms(request, {readMode("BEFORE.BIN"), viewer, readMode("AFTER.BIN")});
-  ASSERT_TRUE(runs.run.finishedInTime) << runs.run.log;
-  ASSERT_EQ(runs.steps.size(), 3u);
-  for (const dosbox::StepResult& step : runs.steps) EXPECT_EQ(step.exitCode, 0);
-  constexpr uint8_t BlinkBit = 0x08;
-  for (const auto& [file, blinking] : {std::pair{"BEFORE.BIN", true}, {"AFTER.BIN", false}}) {
-    SCOPED_TRACE(file);
-    const auto found = runs.run.runnerFiles.find(file);
-    ASSERT_NE(found, runs.run.runnerFiles.end());
-    ASSERT_EQ(found->second.size(), 1u);
-    EXPECT_EQ((static_cast<uint8_t>(found->second[0]) & BlinkBit) != 0, blinking);
-  }
-  // The emulated PC's VGA ends in the same state.
-  const pcsim::RunReport emulated =
-      viewer_test::RunViewer(viewer_test::Generate(NumberedLines(30), {"$9F"}),
-                             viewer_test::With({keys::PgDn, keys::Esc}));
-  EXPECT_EQ(emulated.attributeBlinking, false);
+  ExpectBlinkingOffAfterTheViewer(dosbox::RunDosbox(BlinkStateRequest()));
 }
 
 }  // namespace

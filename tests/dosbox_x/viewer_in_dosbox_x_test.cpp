@@ -16,6 +16,7 @@
 #include <ostream>
 
 #include "harness/dosbox_x/dosbox_x_run.hpp"
+#include "tests/dosbox_viewer/blink_state.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
 #include "tests/dosbox_viewer/viewer_cases.hpp"
 
@@ -116,6 +117,21 @@ TEST_P(ViewerInDosboxX, AgreesWithTheEmulatedPc) {
     }
   }
   EXPECT_EQ(departures, IsMonochrome(emulation.videoCard) ? 2 : 1);
+}
+
+// The VGA's blink state before and after the Viewer (blink_state.hpp), on each
+// of DOSBox-X's processors for it, in one browser.
+TEST(ViewerInDosboxX, VgaBlinkingIsOffAfterTheViewer) {
+  const std::vector<Processor> processors{Processor::Auto, Processor::Intel8086,
+                                          Processor::Intel8086Prefetch};
+  std::vector<dosbox_x::Bundle> bundles;
+  for (Processor processor : processors) bundles.push_back({BlinkStateRequest(), processor});
+  const std::vector<dosbox::DosboxResult> runs = dosbox_x::RunDosboxX(bundles);
+  ASSERT_EQ(runs.size(), processors.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("cputype=" + dosbox_x::ProcessorName(processors[i]));
+    ExpectBlinkingOffAfterTheViewer(runs[i]);
+  }
 }
 
 const Emulation Emulations[] = {
