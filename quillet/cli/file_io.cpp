@@ -5,26 +5,67 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace quillet::cli {
 namespace {
+
+#ifdef _WIN32
+// Windows opens files as text unless told otherwise, and has no inheritable
+// descriptors to keep from children.
+constexpr int OpenFlags = O_RDONLY | O_BINARY;
+
+bool FlushToDisk(int fd) {
+  return _commit(fd) == 0;
+}
+
+bool SetNewFileMode(int) {
+  return true;  // the folder's permissions apply
+}
+
+// rename() of the C library refuses an existing target on Windows.
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
+#else
+constexpr int OpenFlags = O_RDONLY | O_CLOEXEC;
+
+bool FlushToDisk(int fd) {
+  return fsync(fd) == 0;
+}
+
+// mkstemp makes the file for its owner alone: give it the mode a newly created
+// file gets, 0666 less the umask.
+bool SetNewFileMode(int fd) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return fchmod(fd, 0666 & ~mask) == 0;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+#endif
 
 std::string Describe(const std::filesystem::path& path, int error) {
   return "'" + path.string() + "': " + std::strerror(error);
 }
 
-// The mode a newly created file gets: 0666 less the umask.
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    const auto n = write(fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
@@ -37,9 +78,15 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+void SetStandardOutputBinary() {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), O_BINARY);
+#endif
+}
+
 FileRead ReadWholeFile(const std::filesystem::path& path, uint64_t limit) {
   FileRead result;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.string().c_str(), OpenFlags);
   if (fd < 0) {
     result.error = "cannot read " + Describe(path, errno);
     return result;
@@ -53,7 +100,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path, uint64_t limit) {
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const auto n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result.error = "cannot read " + Describe(path, errno);
@@ -78,7 +125,6 @@ std::string WriteFilesAtomically(const std::vector<FileWrite>& files) {
   auto removeTemporaries = [&] {
     for (const std::string& name : temporaries) unlink(name.c_str());
   };
-  const mode_t mode = NewFileMode();
   for (const FileWrite& file : files) {
     std::filesystem::path folder = file.target.parent_path();
     if (folder.empty()) folder = ".";
@@ -90,7 +136,7 @@ std::string WriteFilesAtomically(const std::vector<FileWrite>& files) {
       return "cannot write " + Describe(file.target, error);
     }
     temporaries.push_back(name);
-    const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, file.bytes) && fsync(fd) == 0;
+    const bool written = SetNewFileMode(fd) && WriteAll(fd, file.bytes) && FlushToDisk(fd);
     const int error = errno;
     if (close(fd) != 0 || !written) {
       removeTemporaries();
@@ -98,7 +144,7 @@ std::string WriteFilesAtomically(const std::vector<FileWrite>& files) {
     }
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (rename(temporaries[i].c_str(), files[i].target.c_str()) != 0) {
+    if (!ReplaceFile(temporaries[i], files[i].target.string())) {
       const int error = errno;
       temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<long>(i));
       removeTemporaries();

@@ -22,6 +22,9 @@ struct FileWrite {
   std::string bytes;
 };
 
+// Standard output as bytes: LF stays LF on Windows too.
+void SetStandardOutputBinary();
+
 // Writes every file to a temporary name beside its target, and only when all are
 // complete renames each over its target, so that a failure leaves every existing
 // file untouched and no partial file behind.  Gives an error line, or "".
