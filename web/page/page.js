@@ -115,31 +115,64 @@ function showReport(summary, changes, isError) {
   }));
 }
 
+const group = (number) => number.toLocaleString("en");
+const counted = (number, one, many) => `${group(number)} ${number === 1 ? one : many}`;
+const Encodings = { auto: 0, "utf-8": 1, cp437: 2, latin1: 3, cp1252: 4 };
+
+// The report of a run: the summary, the notes, and every lossy change with the
+// line and column of the text where it was made.
+function madeReport(answer, programName) {
+  const { counts } = answer;
+  let summary = `${programName}: ${counted(answer.lines, "line", "lines")}, ${group(answer.size)} bytes, ` +
+    `${Math.floor((answer.size * 100) / answer.limit)}% of the limit; ${counted(counts.linesWrapped, "line", "lines")} wrapped, ` +
+    `${counted(counts.charactersReplaced, "character", "characters")} replaced`;
+  if (counts.wordsBroken) summary += `, ${counted(counts.wordsBroken, "word", "words")} broken`;
+  if (counts.linesCut) summary += `, ${counted(counts.linesCut, "line", "lines")} cut (${counted(counts.charactersCut, "character", "characters")} lost)`;
+  const notes = [];
+  if (answer.notUtf8) {
+    notes.push(`${state.textName}:${answer.notUtf8.line}:${answer.notUtf8.column}: note: not UTF-8 from here on, so the text was read as code page 437 (Encoding chooses another)`);
+  }
+  if (answer.colourByte & 0x80) notes.push(`note: colour ${answer.colourByte} has bit 7 set: a bright background, since the program switches blinking off`);
+  const changes = answer.changes.map((change) => `${state.textName}:${change.line}:${change.column}: warning: ${change.message}`);
+  return { summary, lines: [...notes, ...changes] };
+}
+
 async function makeProgram() {
   await workerReady;
   const name = $("name").value.toUpperCase();
   if (!$("name").checkValidity() || !name) {
-    showReport("The name must be a DOS name of 1 to 8 letters or digits.", [], true);
+    showReport("The name must be a DOS name of 1 to 8 letters, digits, _ or -.", [], true);
     return;
   }
-  const words = [`${name.toLowerCase()}.txt`];
-  if ($("tabs").checked) words.push("/e");
-  const colour = $("colour").value.trim();
-  if (colour) words.push(colour);
-  const answer = await ask({ op: "generate", bytes: textBytes(), words });
-  document.body.dataset.generateMs = answer.runMs.toFixed(1);
+  const programName = `${name}.COM`;
+  if (!state.droppedBytes) state.textName = `${name.toLowerCase()}.txt`;
+  const answer = await ask({
+    op: "make",
+    bytes: textBytes(),
+    name: `${name.toLowerCase()}.txt`,
+    encoding: Encodings[$("encoding").value],
+    cut: $("fit").value === "cut",
+    width: Number($("width").value),
+    colour: $("colour").value.trim() || "31",
+  });
+  document.body.dataset.generateMs = answer.runMs?.toFixed(1);
   document.body.dataset.generations = Number(document.body.dataset.generations || 0) + 1;
-  if (answer.op === "error" || answer.exitCode !== 0 || answer.program.length === 0) {
-    const message = answer.op === "error" ? answer.message : answer.console.trim().split("\n").pop();
+  if (answer.op === "error" || !answer.ok) {
+    let message = answer.op === "error" ? answer.message : answer.error;
+    if (answer.ok === false && answer.size > answer.limit) {
+      message = `${programName} would be ${group(answer.size)} bytes, over the limit of ${group(answer.limit)}: ` +
+        `${group(answer.size - answer.limit)} bytes must go.`;
+    }
     showReport(message, [], true);
     $("download").hidden = true;
     return;
   }
-  const programName = `${name}.COM`;
-  showReport(`${programName}: ${answer.program.length.toLocaleString("en")} bytes.`, [], false);
+  const report = madeReport(answer, programName);
+  showReport(report.summary, report.lines, false);
   offerDownload($("download"), answer.program, programName, "application/octet-stream");
   $("download").textContent = `Download ${programName}`;
-  runProgram(answer.program, programName);
+  $("open-part").hidden = true;
+  runProgram(answer.program, programName, false);
 }
 
 $("make").addEventListener("click", makeProgram);
@@ -166,10 +199,11 @@ function showScreen(answer) {
   document.body.dataset.keysTaken = answer.keysTaken;
 }
 
-async function runProgram(program, name) {
+async function runProgram(program, name, anyProgram) {
   state.program = program;
   state.programName = name;
-  const answer = await ask({ op: "start", program, adapter: Number($("machine").value), tail: $("tail").value });
+  state.anyProgram = anyProgram;
+  const answer = await ask({ op: "start", program, adapter: Number($("machine").value), tail: $("tail").value, anyProgram });
   showScreen(answer);
 }
 
@@ -183,9 +217,9 @@ async function pressKey(name) {
   document.body.dataset.keyRunMs = answer.runMs.toFixed(2);
 }
 
-$("restart").addEventListener("click", () => state.program && runProgram(state.program, state.programName));
-$("machine").addEventListener("change", () => state.program && runProgram(state.program, state.programName));
-$("tail").addEventListener("change", () => state.program && runProgram(state.program, state.programName));
+$("restart").addEventListener("click", () => state.program && runProgram(state.program, state.programName, state.anyProgram));
+$("machine").addEventListener("change", () => state.program && runProgram(state.program, state.programName, state.anyProgram));
+$("tail").addEventListener("change", () => state.program && runProgram(state.program, state.programName, state.anyProgram));
 for (const button of document.querySelectorAll("[data-key]")) {
   button.addEventListener("click", () => pressKey(button.dataset.key));
 }
@@ -226,8 +260,33 @@ $("com-file").addEventListener("change", async (event) => {
   if (!file) return;
   const program = new Uint8Array(await file.arrayBuffer());
   await workerReady;
-  runProgram(program, file.name.toUpperCase());
+  const name = file.name.toUpperCase();
+  runProgram(program, name, true);
+  showOpenedFile(await ask({ op: "read", bytes: program }), name);
 });
+
+// What quillet info tells of an opened file, and its text as quillet text gives it.
+function showOpenedFile(answer, name) {
+  $("open-part").hidden = false;
+  $("open-heading").textContent = name;
+  if (!answer.ok) {
+    $("info").textContent = `${name} is not a generated file: ${answer.refusal}. It runs all the same, as any small .COM program.`;
+    $("extracted").value = "";
+    $("text-download").hidden = true;
+    return;
+  }
+  $("info").textContent = [
+    `Lines:         ${group(answer.lines)}`,
+    `Colour:        ${answer.colourByte} (${answer.colourName})`,
+    `Size:          ${group(answer.size)} bytes, ${Math.floor((answer.size * 100) / answer.limit)}% of the limit of ${group(answer.limit)}`,
+    `Longest line:  ${counted(answer.longestLine, "character", "characters")}`,
+    `Viewer:        ${answer.viewerMatches ? "the one this page carries, byte for byte" : "not the one this page carries"}`,
+    ...(answer.damage ? [`Damage:        ${answer.damage}`] : []),
+  ].join("\n");
+  $("extracted").value = answer.text;
+  $("text-download").hidden = false;
+  offerDownload($("text-download"), new TextEncoder().encode(answer.text), name.replace(/\.COM$/i, "") + ".txt", "text/plain");
+}
 
 workerReady.then(() => {
   showStatus("Ready: make a program, or open a .COM file.");

@@ -30,10 +30,6 @@ function bytesAt(pointer, size) {
   return wasm.HEAPU8.slice(pointer, pointer + size);
 }
 
-function textAt(pointer, size) {
-  return new TextDecoder().decode(wasm.HEAPU8.subarray(pointer, pointer + size));
-}
-
 const States = ["waiting", "ended", "fault", "refused"];
 
 function screenMessage(state, started) {
@@ -52,20 +48,58 @@ function screenMessage(state, started) {
 }
 
 const handlers = {
-  // A DOS text through the Generator, as quilgen NAME [words] makes it.
-  generate({ bytes, words }) {
+  // A text of today through quillet make's preparation and the Generator.
+  make({ bytes, name, encoding, cut, width, colour }) {
     const started = performance.now();
     const text = copyIn(bytes);
-    const joined = copyIn(new TextEncoder().encode(words.join("\0") + "\0"));
-    const exitCode = wasm._QuilletGenerate(text, bytes.length, joined, words.length);
-    wasm._free(text);
-    wasm._free(joined);
+    const namePointer = copyInText(name);
+    const colourPointer = copyInText(colour);
+    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, width, colourPointer);
+    const runMs = performance.now() - started;
+    [text, namePointer, colourPointer].forEach((pointer) => wasm._free(pointer));
+    const changes = [];
+    for (let i = 0; i < wasm._QuilletMakeChangeCount(); ++i) {
+      changes.push({
+        line: wasm._QuilletMakeChangeLine(i),
+        column: wasm._QuilletMakeChangeColumn(i),
+        message: wasm.UTF8ToString(wasm._QuilletMakeChangeMessage(i)),
+      });
+    }
+    const [linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut] = [0, 1, 2, 3, 4].map((i) => wasm._QuilletMakeCount(i));
     return {
-      op: "generated",
-      exitCode,
-      program: bytesAt(wasm._QuilletOutput(), wasm._QuilletOutputSize()),
-      console: textAt(wasm._QuilletConsole(), wasm._QuilletConsoleLength()),
-      runMs: performance.now() - started,
+      op: "made",
+      ok: !!ok,
+      error: wasm.UTF8ToString(wasm._QuilletMakeError()),
+      program: bytesAt(wasm._QuilletMakeProgram(), wasm._QuilletMakeProgramSize()),
+      size: wasm._QuilletMakeSize(),
+      limit: wasm._QuilletMakeLimit(),
+      lines: wasm._QuilletMakeLines(),
+      colourByte: wasm._QuilletMakeColourByte(),
+      counts: { linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut },
+      changes,
+      notUtf8: wasm._QuilletMakeNotUtf8Line() ? { line: wasm._QuilletMakeNotUtf8Line(), column: wasm._QuilletMakeNotUtf8Column() } : null,
+      runMs,
+    };
+  },
+
+  // A generated file's facts and its text, as quillet info and quillet text give them.
+  read({ bytes }) {
+    const pointer = copyIn(bytes);
+    const ok = wasm._QuilletReadFile(pointer, bytes.length);
+    wasm._free(pointer);
+    if (!ok) return { op: "read", ok: false, refusal: wasm.UTF8ToString(wasm._QuilletFileRefusal()) };
+    return {
+      op: "read",
+      ok: true,
+      text: wasm.UTF8ToString(wasm._QuilletFileText()),
+      lines: wasm._QuilletFileLines(),
+      colourByte: wasm._QuilletFileColourByte(),
+      colourName: wasm.UTF8ToString(wasm._QuilletFileColourName()),
+      size: wasm._QuilletFileSize(),
+      limit: wasm._QuilletMakeLimit(),
+      longestLine: wasm._QuilletFileLongestLine(),
+      viewerMatches: !!wasm._QuilletFileViewerMatches(),
+      damage: wasm.UTF8ToString(wasm._QuilletFileDamage()),
     };
   },
 
@@ -81,11 +115,11 @@ const handlers = {
     }
   },
 
-  start({ program, adapter, tail }) {
+  start({ program, adapter, tail, anyProgram }) {
     const started = performance.now();
     const pointer = copyIn(program);
     const tailPointer = copyInText(tail);
-    const state = wasm._PcStart(pointer, program.length, adapter, tailPointer, InstructionBudgetPerKey);
+    const state = wasm._PcStart(pointer, program.length, adapter, tailPointer, InstructionBudgetPerKey, anyProgram ? 1 : 0);
     wasm._free(pointer);
     wasm._free(tailPointer);
     return screenMessage(state, started);

@@ -2,12 +2,12 @@
 // web server and opened from disk, a text dropped in and typed, keys pressed, a
 // program opened, files downloaded; each result held against the native programs.
 //
-// Environment: QUILLET_WEB_DIST (the built page), QUILGEN, PCSIM (native
+// Environment: QUILLET_WEB_DIST (the built page), QUILLET, PCSIM (native
 // programs), QUILLET_SAMPLE (examples/sample.txt), QUILLET_WEB_MODULES (the
 // folder holding node_modules with puppeteer-core), CHROMIUM (default
 // /usr/bin/chromium), QUILLET_WEB_SHOTS (where screenshots go).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, writeFileSync, existsSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -27,11 +27,21 @@ const shots = process.env.QUILLET_WEB_SHOTS || mkdtempSync(join(tmpdir(), "quill
 const work = mkdtempSync(join(tmpdir(), "quillet-web-"));
 
 // --- The native programs.
-function nativeMake(text, words) {
+// quillet make of the text as the file textName: the program and the report's lines.
+function nativeMake(text, textName, programName, options = []) {
   const folder = mkdtempSync(join(work, "native-"));
-  writeFileSync(join(folder, "input.txt"), text);
-  execFileSync(env("QUILGEN"), ["input.txt", ...words], { cwd: folder, stdio: "pipe" });
-  return readFileSync(join(folder, "INPUT.com"));
+  writeFileSync(join(folder, textName), text);
+  const run = spawnSync(env("QUILLET"), ["make", textName, "-o", programName, ...options], { cwd: folder, encoding: "utf8" });
+  // The page names its Encoding choice where the command line names its option.
+  const report = run.stderr.split("\n").filter((line) => line).map((line) => line.replace("(--encoding", "(Encoding"));
+  if (run.status !== 0) return { program: null, report };
+  return { program: readFileSync(join(folder, programName)), report };
+}
+
+function nativeText(program) {
+  const path = join(mkdtempSync(join(work, "text-")), "P.COM");
+  writeFileSync(path, program);
+  return execFileSync(env("QUILLET"), ["text", path], { encoding: "utf8" });
 }
 
 // pcsim's screens at every key request: [{rows: [25 strings], attributes: [25 strings]}].
@@ -136,6 +146,11 @@ async function offeredProgram(page) {
   );
 }
 
+// The report the page shows: its summary and its lines.
+async function pageReport(page) {
+  return page.evaluate(() => [document.getElementById("summary").textContent, ...[...document.querySelectorAll("#changes li")].map((item) => item.textContent)]);
+}
+
 async function screenAfter(page, keysTaken) {
   await page.waitForFunction(
     (n) => window.quillet.lastScreen && (document.body.dataset.keysTaken === String(n) || document.body.dataset.state !== "waiting"),
@@ -150,18 +165,19 @@ async function screenAfter(page, keysTaken) {
 }
 
 const sampleBytes = readFileSync(sample);
-const sampleProgram = () => nativeMake(sampleBytes, ["/e"]);
+const sampleProgram = () => nativeMake(sampleBytes, "sample.txt", "SAMPLE.COM").program;
 
 for (const where of ["served", "from disk"]) {
   describe(`the page ${where}`, () => {
     const url = () => (where === "served" ? baseUrl : pathToFileURL(join(dist, "quillet.html")).href);
 
-    test("the sample dropped in gives the bytes the native Generator writes", async () => {
+    test("the sample dropped in gives the bytes and the report of native quillet make", async () => {
       const page = await openPage(url());
-      await page.$eval("#colour", (input) => (input.value = ""));
       await dropFile(page, "sample.txt", sampleBytes);
       const program = await offeredProgram(page);
-      assert.ok(program.equals(sampleProgram()), "the page's program differs from the native one");
+      const native = nativeMake(sampleBytes, "sample.txt", "SAMPLE.COM");
+      assert.ok(program.equals(native.program), "the page's program differs from the native one");
+      assert.deepEqual(await pageReport(page), native.report);
       assert.equal(await page.$eval("#download", (link) => link.download), "SAMPLE.COM");
       assert.deepEqual(page.problems, []);
       await page.close();
@@ -172,7 +188,6 @@ for (const where of ["served", "from disk"]) {
       for (const [machine, value] of [["vga", "0"], ["mda", "3"]]) {
         const page = await openPage(url());
         await page.select("#machine", value);
-        await page.$eval("#colour", (input) => (input.value = ""));
         await dropFile(page, "sample.txt", sampleBytes);
         const expected = nativeScreens(sampleProgram(), keys, machine);
         assert.equal(expected.length, keys.length + 1);
@@ -194,27 +209,61 @@ for (const where of ["served", "from disk"]) {
       }
     });
 
-    test("a text too large is refused with its reason, and nothing is offered", async () => {
+    test("a text too large is refused with the sizes native quillet make gives, and nothing is offered", async () => {
       const page = await openPage(url());
-      await page.$eval("#colour", (input) => (input.value = ""));
-      const line = "x".repeat(79) + "\r\n";
-      await dropFile(page, "big.txt", Buffer.from(line.repeat(900)));
+      const big = Buffer.from(("word ".repeat(15) + "\n").repeat(900));
+      await dropFile(page, "big.txt", big);
       await page.waitForSelector("#summary.error");
       const message = await page.$eval("#summary", (p) => p.textContent);
-      assert.match(message, /too large|limit|64,768|bytes/i);
+      const native = nativeMake(big, "big.txt", "BIG.COM");
+      assert.equal(native.program, null);
+      const numbers = (text) => text.match(/\d[\d,]*/g);
+      assert.match(message, /^BIG\.COM would be [\d,]+ bytes, over the limit of 64,768: [\d,]+ bytes must go/);
+      assert.deepEqual(numbers(message), numbers(native.report.join(" ")));
       assert.equal(await page.$eval("#download", (link) => link.hidden), true);
       await page.close();
     });
 
-    test("an opened .COM runs", async () => {
+    test("a typed UTF-8 text, with the width and colour chosen, gives what native quillet make gives", async () => {
       const page = await openPage(url());
-      const path = join(mkdtempSync(join(work, "open-")), "SAMPLE.COM");
-      writeFileSync(path, sampleProgram());
-      const input = await page.$("#com-file");
-      await input.uploadFile(path);
+      const text = "Café “quoted” — naïve ő, 5 €, ﬁne → here.\nA paragraph long enough to wrap at forty columns, and then some more words to wrap again.\n";
+      await page.$eval("#text", (area) => (area.value = ""));
+      await page.type("#text", text);
+      await page.$eval("#width", (input) => (input.value = "40"));
+      await page.$eval("#colour", (input) => (input.value = "yellow-on-red"));
+      await page.click("#make");
+      const program = await offeredProgram(page);
+      const native = nativeMake(Buffer.from(text), "notes.txt", "NOTES.COM", ["--width", "40", "--colour", "yellow-on-red"]);
+      assert.ok(program.equals(native.program), "the page's program differs from the native one");
+      assert.deepEqual(await pageReport(page), native.report);
+      const shown = await screenAfter(page, 0);
+      assert.equal(shown.rows[0].trimEnd(), 'Café "quoted" -- naïve o, 5 EUR, fine ->');
+      assert.equal(shown.page[1], 0x4e);
+      await page.close();
+    });
+
+    test("an opened .COM runs, with its facts and its text as native quillet gives them", async () => {
+      const folder = mkdtempSync(join(work, "open-"));
+      const made = join(folder, "SAMPLE.COM");
+      writeFileSync(made, sampleProgram());
+      const page = await openPage(url());
+      await (await page.$("#com-file")).uploadFile(made);
       const shown = await screenAfter(page, 0);
       assert.deepEqual(shown.rows, nativeScreens(sampleProgram(), [], "vga")[0].rows);
+      await page.waitForSelector("#open-part:not([hidden])");
+      assert.equal(await page.$eval("#extracted", (area) => area.value), nativeText(sampleProgram()));
+      assert.match(await page.$eval("#info", (info) => info.textContent), /Colour: +31 \(white-on-blue\)[^]*the one this page carries/);
       await page.close();
+
+      // Any other small program runs too, and is told apart.
+      const other = join(folder, "EXIT.COM");
+      writeFileSync(other, Buffer.from([0xb8, 0x05, 0x4c, 0xcd, 0x21])); // mov ax,4C05h; int 21h
+      const second = await openPage(url());
+      await (await second.$("#com-file")).uploadFile(other);
+      assert.equal((await screenAfter(second, 0)).state, "ended");
+      assert.match(await second.$eval("#status", (status) => status.textContent), /exit code 5/);
+      assert.match(await second.$eval("#info", (info) => info.textContent), /not a generated file/);
+      await second.close();
     });
   });
 }
@@ -225,7 +274,6 @@ test("the program and the screen picture download", async () => {
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
   await dropFile(page, "sample.txt", sampleBytes);
-  await page.$eval("#colour", (input) => (input.value = ""));
   await page.click("#make");
   await offeredProgram(page);
   await page.waitForFunction(() => document.body.dataset.state === "waiting");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the web page and tests it in headless Chromium against the native
-# programs:  run_page_test.sh --quilgen PATH --pcsim PATH [--screenshots DIR]
+# programs:  run_page_test.sh --quillet PATH --pcsim PATH [--screenshots DIR]
 # The page goes to build-web/dist/ of the source tree; puppeteer-core, pinned by
 # package-lock.json beside this script, is installed into build-web/web-test/.
 set -euo pipefail
@@ -10,14 +10,14 @@ shots=""
 measure=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --quilgen) export QUILGEN="$2"; shift 2 ;;
-    --pcsim) export PCSIM="$2"; shift 2 ;;
-    --screenshots) shots="$2"; shift 2 ;;
+    --quillet) export QUILLET="$(realpath "$2")"; shift 2 ;;
+    --pcsim) export PCSIM="$(realpath "$2")"; shift 2 ;;
+    --screenshots) shots="$(realpath -m "$2")"; shift 2 ;;
     --measure) measure=yes; shift ;;
     *) echo "run_page_test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$measure" ] || : "${QUILGEN:?--quilgen is needed}" "${PCSIM:?--pcsim is needed}"
+[ -n "$measure" ] || : "${QUILLET:?--quillet is needed}" "${PCSIM:?--pcsim is needed}"
 
 "$root/scripts/build-web.sh" --skip-install
 

@@ -1,0 +1,130 @@
+// quillet make for the web page: a text of today in, its DOS program out, through
+// the same libraries as the command line (text preparation, colour, program
+// making), behind a C interface that the page's worker calls.  The results of a
+// run stay here until the next one and are read through the getters.
+#include <stdint.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/file_layout.hpp"
+#include "quillet/colour/colour_byte.hpp"
+#include "quillet/making/program_generation.hpp"
+#include "quillet/text_preparation/text_preparation.hpp"
+
+namespace {
+
+namespace tp = quillet::text_preparation;
+using namespace quillet;
+
+struct MakeRun {
+  std::string error;  // why nothing was made: one line for people
+  std::vector<uint8_t> program;
+  tp::PreparedText prepared;
+  uint8_t colourByte = 0;
+  uint32_t size = 0;  // of the program, or of the one the text would give
+};
+
+MakeRun run;
+
+}  // namespace
+
+extern "C" {
+
+// Makes the program of the text: encoding 0 detect, 1 UTF-8, 2 code page 437,
+// 3 Latin-1, 4 Windows-1252; cut 1 to cut long lines instead of wrapping them;
+// width 1 to 80; colour as quillet make takes it.  Returns 1 when a program was
+// made, 0 when not (QuilletMakeError says why).
+int QuilletMake(const uint8_t* bytes, uint32_t size, const char* name, int encoding, int cut,
+                int width, const char* colour) {
+  run = MakeRun{};
+  const colour::ColourParse parsed = colour::ParseColourByte(colour);
+  if (!parsed.ok) {
+    run.error = parsed.error;
+    return 0;
+  }
+  run.colourByte = parsed.colourByte;
+  if (encoding < 0 || encoding > 4 || width < 1 || width > static_cast<int>(tp::ScreenWidth)) {
+    run.error = "the encoding or the width is out of range";
+    return 0;
+  }
+  tp::PreparationSettings settings;
+  settings.encoding = static_cast<tp::Encoding>(encoding);
+  settings.longLines = cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
+  settings.width = static_cast<uint32_t>(width);
+  run.prepared =
+      tp::PrepareText(std::string_view(reinterpret_cast<const char*>(bytes), size), settings);
+
+  run.size = making::GeneratedFileSize(run.prepared.lines);
+  if (run.size > layout::MaxGeneratedFileSize) {
+    run.error = "too large";
+    return 0;
+  }
+  const making::GeneratedProgram program =
+      making::GenerateProgram(name, tp::DosText(run.prepared.lines), run.colourByte);
+  if (!program.ok) {
+    run.error = "the Generator stopped with exit code " + std::to_string(program.exitCode) + ": " +
+                program.console;
+    return 0;
+  }
+  run.program = program.bytes;
+  return 1;
+}
+
+const char* QuilletMakeError() {
+  return run.error.c_str();
+}
+const uint8_t* QuilletMakeProgram() {
+  return run.program.data();
+}
+uint32_t QuilletMakeProgramSize() {
+  return static_cast<uint32_t>(run.program.size());
+}
+// The size the program has, or would have when too large; the limit.
+uint32_t QuilletMakeSize() {
+  return run.size;
+}
+uint32_t QuilletMakeLimit() {
+  return layout::MaxGeneratedFileSize;
+}
+uint32_t QuilletMakeLines() {
+  return static_cast<uint32_t>(run.prepared.lines.size());
+}
+int QuilletMakeColourByte() {
+  return run.colourByte;
+}
+
+// The counts: 0 lines wrapped, 1 words broken, 2 characters replaced, 3 lines
+// cut, 4 characters cut.
+uint32_t QuilletMakeCount(int which) {
+  const tp::PreparationCounts& c = run.prepared.counts;
+  const uint32_t counts[] = {c.linesWrapped, c.wordsBroken, c.charactersReplaced, c.linesCut,
+                             c.charactersCut};
+  return which >= 0 && which < 5 ? counts[which] : 0;
+}
+
+// The lossy changes, in the order of the text: where each is and what it was.
+uint32_t QuilletMakeChangeCount() {
+  return static_cast<uint32_t>(run.prepared.changes.size());
+}
+// i counts from 0; one past the last gives line 0 and "".
+uint32_t QuilletMakeChangeLine(uint32_t i) {
+  return i < run.prepared.changes.size() ? run.prepared.changes[i].position.line : 0;
+}
+uint32_t QuilletMakeChangeColumn(uint32_t i) {
+  return i < run.prepared.changes.size() ? run.prepared.changes[i].position.column : 0;
+}
+const char* QuilletMakeChangeMessage(uint32_t i) {
+  return i < run.prepared.changes.size() ? run.prepared.changes[i].message.c_str() : "";
+}
+
+// Where a text read with Detect stopped being UTF-8, line 0 when it is UTF-8.
+uint32_t QuilletMakeNotUtf8Line() {
+  return run.prepared.firstNotUtf8 ? run.prepared.firstNotUtf8->line : 0;
+}
+uint32_t QuilletMakeNotUtf8Column() {
+  return run.prepared.firstNotUtf8 ? run.prepared.firstNotUtf8->column : 0;
+}
+
+}  // extern "C"
