@@ -133,6 +133,10 @@ int RunMake(const MakeOptions& options) {
                 (options.output.empty() ? "; choose one with -o" : ""));
   }
   if (fs::is_directory(target)) return Fail("'" + target.string() + "' is a folder");
+  std::error_code sameFileError;
+  if (fs::exists(target) && fs::equivalent(options.text, target, sameFileError)) {
+    return Fail("'" + target.string() + "' is the text itself; nothing written");
+  }
 
   const FileRead input = ReadWholeFile(options.text, MaxTextFileSize);
   if (!input.bytes) return Fail(input.error);
@@ -149,8 +153,8 @@ int RunMake(const MakeOptions& options) {
   const uint32_t limit = layout::MaxGeneratedFileSize;
   if (size > limit && !options.split) {
     return Fail(fileName + " would be " + GroupedNumber(size) + " bytes, over the limit of " +
-                GroupedNumber(limit) + ": " + GroupedNumber(size - limit) +
-                " bytes must go (or use --split)");
+                GroupedNumber(limit) + ": " + Counted(size - limit, "byte", "bytes") +
+                " must go (or use --split)");
   }
   std::vector<std::vector<std::string>> parts = making::SplitIntoParts(prepared.lines, limit);
   std::vector<std::string> names;

@@ -106,8 +106,10 @@ std::string DescribeDamage(const GeneratedFile& file) {
       return "a line record of length 0 at offset " + std::to_string(file.damageOffset) +
              "; the text stops there after " + found + " lines";
     case Damage::BytesBehind:
-      return std::to_string(file.fileSize - file.damageOffset) + " bytes behind the last of the " +
-             std::to_string(file.lineCount) + " lines are not part of the text";
+      return std::to_string(file.fileSize - file.damageOffset) +
+             (file.fileSize - file.damageOffset == 1 ? " byte" : " bytes") +
+             " behind the last of the " + std::to_string(file.lineCount) +
+             " lines are not part of the text";
   }
   return "";
 }

@@ -194,6 +194,15 @@ TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"dos", "my notes.txt"}));
 }
 
+TEST_F(QuilletCli, RefusesToWriteOverTheTextItself) {
+  WriteFile(Path("NOTES.COM"), "a text named like a program\n");
+  const ProcessResult result = Quillet({"make", "NOTES.COM", "-o", "NOTES.COM"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError,
+            "quillet make: 'NOTES.COM' is the text itself; nothing written\n");
+  EXPECT_EQ(ReadFile(Path("NOTES.COM")), "a text named like a program\n");
+}
+
 // Lines of 79 characters, each record 80 bytes: the count that reaches size.
 std::string LinesFilling(uint32_t size) {
   std::string text;
@@ -212,8 +221,8 @@ TEST_F(QuilletCli, TooLargeIsRefusedBeforeAnythingIsWritten) {
   const ProcessResult result = Quillet({"make", "big.txt"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardError,
-            "quillet make: BIG.com would be 64,769 bytes, over the limit of 64,768: 1 bytes must "
-            "go (or use --split)\n");
+            "quillet make: BIG.com would be 64,769 bytes, over the limit of 64,768: 1 byte must go"
+            " (or use --split)\n");
   EXPECT_EQ(ReadFile(Path("BIG.com")), "old");
 
   // One character less is exactly the limit.
