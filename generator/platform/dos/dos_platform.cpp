@@ -6,7 +6,7 @@ namespace quillet::dos {
 namespace {
 
 constexpr uint8_t CriticalCodeForOthers = 0x0C;  // general failure
-constexpr uint16_t DirectoryBufferSize = 64;     // what DOS 47h fills at most
+constexpr uint16_t DirectoryBufferSize = 64;     // what DosCurrentDirectory fills at most
 
 // A DOS file call: the error DOS gave, or 150 plus the code of the critical error
 // that made it fail.
@@ -39,13 +39,13 @@ DosError Close(FileHandle handle) {
   return FileCall(r);
 }
 
-// A device (CON, NUL, AUX ...) rather than a file: DOS 44h, function 00h, sets bit
-// 7 of the device information for one.
+// A device (CON, NUL, AUX ...) rather than a file: DosDeviceControl, AL 00h, sets
+// DeviceInformationIsDevice in the device information for one.
 bool IsDevice(FileHandle handle) {
   Registers r;
   r.ax = HighLow(DosDeviceControl, 0);
   r.bx = handle;
-  return FileCall(r) == dos_error::None && (r.dx & 0x80) != 0;
+  return FileCall(r) == dos_error::None && (r.dx & DeviceInformationIsDevice) != 0;
 }
 
 bool KeyWaiting() {
@@ -118,7 +118,7 @@ DosError DosPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, u
 DosError DosPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
                             uint16_t& written) {
   written = 0;
-  if (count == 0) return dos_error::None;  // DOS 40h would cut the file here
+  if (count == 0) return dos_error::None;  // DosWriteFile would cut the file here
   Registers r;
   r.ax = HighLow(DosWriteFile, 0);
   r.bx = handle;
@@ -204,7 +204,7 @@ DosError DosPlatform::consoleLineEnd() {
 }
 
 void DosPlatform::standardOutputChar(char c) {
-  // DOS 06h reads a key when DL is FFh; the report is made of digits, letters and
+  // DosDirectConsole reads a key when DL is FFh; the report is made of digits, letters and
   // punctuation only.
   Registers r;
   r.ax = HighLow(DosDirectConsole, 0);
@@ -230,7 +230,7 @@ bool DosPlatform::takeBreak() {
 
 void DosPlatform::endProgram(uint8_t exitCode) {
   vectors_.restoreAll();
-  // DOS 4Ch closes every file the program still has open.
+  // DosTerminate closes every file the program still has open.
   Registers r;
   r.ax = HighLow(DosTerminate, exitCode);
   CallInterrupt<DosInt>(r);

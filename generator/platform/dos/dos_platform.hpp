@@ -8,10 +8,10 @@
 // - A critical error never shows DOS's prompt: the handler answers "fail", and
 //   the failed call reports 150 plus the critical-error code.
 // - Messages go straight into screen memory (ScreenConsole); only the run-time
-//   error report goes to DOS standard output, with function 06h.
-// - Ctrl-Break (INT 1Bh) sets a flag that the next console write acts upon; a
-//   Ctrl-C that DOS detects (INT 23h) ends the program with exit code 255; a
-//   divide error (INT 00h) ends it with the run-time error report, number 200.
+//   error report goes to DOS standard output, with DosDirectConsole.
+// - Ctrl-Break (BreakInt) sets a flag that the next console write acts upon; a
+//   Ctrl-C that DOS detects (ControlCInt) ends the program with exit code 255; a
+//   divide error (DivideErrorInt) ends it with the run-time error report, number 200.
 // - Every end of the program puts the interrupt vectors back.
 #pragma once
 #if !defined(QUILLET_DOS)
@@ -29,10 +29,10 @@ namespace quillet::dos {
 
 class DosPlatform final : public Platform {
  public:
-  // The start-up: takes over INT 00h, 23h and 24h.
+  // The start-up: takes over DivideErrorInt, ControlCInt and CriticalErrorInt.
   void takeOverInterrupts();
   // PrepareConsole: the text mode, the message attribute and the Ctrl-Break
-  // handler (INT 1Bh).
+  // handler (BreakInt).
   void prepareConsole();
 
   DosError open(const char* name, OpenAccess access, FileHandle& handle) override;

@@ -6,7 +6,7 @@ namespace quillet::dos {
 namespace {
 
 void SetVector(uint8_t vector, uint16_t segment, uint16_t offset) {
-  // DOS 25h takes the handler in DS:DX; DS is changed for the call alone.
+  // DosSetVector takes the handler in DS:DX; DS is changed for the call alone.
   const uint16_t ax = HighLow(DosSetVector, vector);
   asm volatile(
       "pushw %%ds\n\t"
@@ -23,7 +23,7 @@ void SetVector(uint8_t vector, uint16_t segment, uint16_t offset) {
 void InterruptVectors::takeOver(uint8_t vector, void (*handler)()) {
   if (count_ == Capacity) return;
   uint16_t offset, segment;
-  // DOS 35h gives the vector in ES:BX.
+  // DosGetVector gives the vector in ES:BX.
   asm volatile(
       "pushw %%es\n\t"
       "int %[dos]\n\t"

@@ -23,7 +23,7 @@ namespace quillet::dos {
 
 class InterruptVectors {
  public:
-  // Installs handler for vector (DOS 25h), keeping the old vector (DOS 35h).
+  // Installs handler for vector (DosSetVector), keeping the old vector (DosGetVector).
   void takeOver(uint8_t vector, void (*handler)());
   // Puts every vector taken over back, the last one first.
   void restoreAll();
