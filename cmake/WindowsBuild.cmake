@@ -14,6 +14,20 @@ if(QUILLET_HOST_CLI11_DIR)
   set(CLI11_INCLUDE_DIR "${CMAKE_BINARY_DIR}/host-headers" CACHE PATH "" FORCE)
 endif()
 
+# utf8proc, for quillet's text preparation, from Debian's source package, as for
+# the web page: Debian has no Windows build of it.  Fetched and checked once into
+# the build folder unless UTF8PROC_SOURCE_DIR names an unpacked source already.
+if(NOT UTF8PROC_SOURCE_DIR)
+  execute_process(
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/fetch-debian-source.sh" utf8proc
+            "${CMAKE_BINARY_DIR}/sources/utf8proc"
+    OUTPUT_VARIABLE fetched OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(UTF8PROC_SOURCE_DIR "${fetched}" CACHE PATH "utf8proc's unpacked source" FORCE)
+endif()
+# The library target of web/utf8proc stands where text_preparation looks for it.
+set(UTF8PROC_INCLUDE_DIR "${UTF8PROC_SOURCE_DIR}" CACHE PATH "" FORCE)
+set(UTF8PROC_LIBRARY utf8proc CACHE STRING "" FORCE)
+
 # The tests run the programs under wine64, which Debian keeps outside PATH, in a
 # wine prefix of the build tree, without wine's debug output and without its
 # offers to install .NET and a browser engine.

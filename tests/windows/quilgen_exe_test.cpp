@@ -114,6 +114,25 @@ TEST_F(QuilgenExe, ReadOnlyOutput_Report005_Exit5_FileKept) {
   SetFileAttributesA(path("IN.com").c_str(), FILE_ATTRIBUTE_NORMAL);  // for the clean-up
 }
 
+TEST_F(QuilgenExe, OutputHeldByAnotherWriter_Report032_FileUntouched) {
+  WriteFile(path("in.txt"), "new\r\n");
+  WriteFile(path("IN.com"), "another run's file");
+  // As a run of quilgen.exe holds its output: closed to other writers.
+  const HANDLE held = CreateFileA(path("IN.com").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const WindowsProcessResult locked = run({"in.txt"});
+  EXPECT_EQ(locked.exitCode, 32u);
+  EXPECT_EQ(locked.standardOutput, "Runtime error 032 at 0002:0003.\r\n");
+  EXPECT_EQ(locked.standardError, Banner);
+  CloseHandle(held);
+  EXPECT_EQ(ReadFile(path("IN.com")), "another run's file");
+
+  const WindowsProcessResult free = run({"in.txt"});
+  EXPECT_EQ(free.exitCode, 0u) << free.standardOutput;
+  EXPECT_EQ(ReadFile(path("IN.com")), testing::ExpectedFile({"new"}));
+}
+
 TEST_F(QuilgenExe, FolderNamedLikeTheOutput_Report005) {
   WriteFile(path("in.txt"), "x\r\n");
   fs::create_directory(path("IN.com"));

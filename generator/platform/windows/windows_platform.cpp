@@ -43,6 +43,28 @@ DosError ReadSome(HANDLE file, uint8_t* buffer, size_t count, size_t& got) {
   return dos_error::None;
 }
 
+// True when name is the file open as open: the same volume and file index.
+bool IsSameFile(HANDLE open, const char* name) {
+  // Opened for no access at all: only to ask which file the name is.
+  const HANDLE named = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  const bool same = GetFileInformationByHandle(open, &a) && GetFileInformationByHandle(named, &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
+// DOS refuses to write a read-only file, also to a program that Windows (or wine
+// run by root) would let write it.
+bool IsReadOnlyFile(const char* name) {
+  const DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace
 
 DosError ToDosError(DWORD error) {
@@ -81,15 +103,13 @@ HANDLE WindowsPlatform::win32Handle(FileHandle handle) const {
   return handles_[handle - FirstHandle];
 }
 
-DosError WindowsPlatform::openFile(const char* name, DWORD access, DWORD disposition,
-                                   FileHandle& handle) {
+DosError WindowsPlatform::keep(HANDLE file, FileHandle& handle) {
   size_t slot = 0;
   while (slot < HandleCount && handles_[slot] != nullptr) ++slot;
-  if (slot == HandleCount) return dos_error::NoFreeHandle;
-  // Shared as DOS's compatibility mode shares a file.
-  const HANDLE file = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return ToDosError(GetLastError());
+  if (slot == HandleCount) {
+    CloseHandle(file);
+    return dos_error::NoFreeHandle;
+  }
   // NUL, CON, a pipe: not a file.
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
@@ -102,22 +122,53 @@ DosError WindowsPlatform::openFile(const char* name, DWORD access, DWORD disposi
 
 DosError WindowsPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
   if (const DosError error = buffers_.flush()) return error;
-  const bool reading = access == OpenAccess::Read;
-  const DWORD rights = reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  if (const DosError error = openFile(name, rights, OPEN_EXISTING, handle)) return error;
-  if (reading) buffers_.openedForReading(handle);
-  return dos_error::None;
+  if (access == OpenAccess::Read) {
+    // Shared as DOS's compatibility mode shares a file.
+    const HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ToDosError(GetLastError());
+    if (const DosError error = keep(file, handle)) return error;
+    buffers_.openedForReading(handle);
+    return dos_error::None;
+  }
+  if (IsReadOnlyFile(name)) return dos_error::AccessDenied;
+  // The generated file, opened again to fill in its fields: the held handle's
+  // twin, since the file stays closed to every other writer.
+  if (heldOutput_ != nullptr && IsSameFile(heldOutput_, name)) {
+    HANDLE twin = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), heldOutput_, GetCurrentProcess(), &twin, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+      return ToDosError(GetLastError());
+    }
+    LARGE_INTEGER start = {};
+    if (!SetFilePointerEx(twin, start, nullptr, FILE_BEGIN)) {
+      const DWORD error = GetLastError();
+      CloseHandle(twin);
+      return ToDosError(error);
+    }
+    return keep(twin, handle);
+  }
+  const HANDLE file =
+      CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ToDosError(GetLastError());
+  return keep(file, handle);
 }
 
 DosError WindowsPlatform::create(const char* name, FileHandle& handle) {
   if (const DosError error = buffers_.flush()) return error;
-  // DOS refuses to empty a read-only file, also to a program that Windows (or
-  // wine run by root) would let write it.
-  const DWORD attributes = GetFileAttributesA(name);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return dos_error::AccessDenied;
-  }
-  if (const DosError error = openFile(name, GENERIC_WRITE, CREATE_ALWAYS, handle)) return error;
+  if (IsReadOnlyFile(name)) return dos_error::AccessDenied;
+  // Closed to other writers, so that another run cannot write the same file at
+  // the same time: its create fails with 32 (sharing violation) before it empties
+  // the file.  The held twin keeps it so from the close to the end of the run.
+  const HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ToDosError(GetLastError());
+  if (const DosError error = keep(file, handle)) return error;
+  if (heldOutput_ != nullptr) CloseHandle(heldOutput_);
+  heldOutput_ = nullptr;
+  DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &heldOutput_, 0, FALSE,
+                  DUPLICATE_SAME_ACCESS);
   buffers_.created(handle);
   return dos_error::None;
 }
@@ -167,17 +218,7 @@ DosError WindowsPlatform::close(FileHandle handle) {
 
 bool WindowsPlatform::isSameFile(FileHandle handle, const char* name) {
   const HANDLE open = win32Handle(handle);
-  if (open == nullptr) return false;
-  // Opened for no access at all: only to ask which file the name is.
-  const HANDLE named = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION a, b;
-  const bool same = GetFileInformationByHandle(open, &a) && GetFileInformationByHandle(named, &b) &&
-                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-  CloseHandle(named);
-  return same;
+  return open != nullptr && IsSameFile(open, name);
 }
 
 char WindowsPlatform::currentDrive() {
@@ -238,6 +279,7 @@ void WindowsPlatform::endProgram(uint8_t exitCode) {
     if (file != nullptr) CloseHandle(file);
     file = nullptr;
   }
+  if (heldOutput_ != nullptr) CloseHandle(heldOutput_);
   ExitProcess(exitCode);
 }
 

@@ -11,6 +11,8 @@
 //   others become the DOS error number of the same failure (ToDosError).
 // - A FileHandle is an index into a table of the open HANDLEs, which are pointer
 //   sized where a FileHandle has 16 bits.
+// - The created file stays closed to other writers to the end of the run, so that
+//   two runs never write one file at once: the second gets error 32.
 // - Ctrl-C and Ctrl-Break reach a console control handler that only sets the flag.
 // - Writes to the created file are collected below the seam and the input is read
 //   ahead, in large blocks (FileBuffers), as on POSIX.
@@ -65,11 +67,12 @@ class WindowsPlatform final : public Platform {
     DosError writeAll(FileHandle handle, const uint8_t* bytes, size_t count);
   };
 
-  // Opens name with CreateFileA and keeps it in the table if it is a disk file.
-  DosError openFile(const char* name, DWORD access, DWORD disposition, FileHandle& handle);
+  // Keeps an opened file in the table if it is a disk file; closes it otherwise.
+  DosError keep(HANDLE file, FileHandle& handle);
   HANDLE win32Handle(FileHandle handle) const;
 
   HANDLE handles_[HandleCount] = {};  // nullptr: a free entry
+  HANDLE heldOutput_ = nullptr;       // the created file, closed to other writers
   FileBuffers<Files> buffers_{Files{handles_}};
   bool consoleLineOpen_ = false;
 };
