@@ -230,7 +230,14 @@ const KeyNames = {
   ArrowRight: "Right", Home: "Home", End: "End", Escape: "Esc", Enter: "Enter", Tab: "Tab",
   Backspace: "Backspace", Insert: "Ins", Delete: "Del", " ": "Space", ",": "Comma",
 };
-$("screen").addEventListener("keydown", (event) => {
+// Keys go to the program while the screen or one of its buttons has the focus, or
+// nothing that takes typing does.
+function takesTyping(element) {
+  return element && (element.isContentEditable || ["INPUT", "TEXTAREA", "SELECT"].includes(element.tagName));
+}
+
+document.addEventListener("keydown", (event) => {
+  if (takesTyping(document.activeElement)) return;
   let name = KeyNames[event.key];
   if (!name && /^F([1-9]|10)$/.test(event.key)) name = event.key;
   if (!name && event.key.length === 1 && event.key.charCodeAt(0) < 0x7f) name = event.key;

@@ -45,10 +45,10 @@ function nativeText(program) {
 }
 
 // pcsim's screens at every key request: [{rows: [25 strings], attributes: [25 strings]}].
-function nativeScreens(program, keys, machine) {
+function nativeScreens(program, keys, machine, tail = "") {
   const path = join(mkdtempSync(join(work, "pcsim-")), "P.COM");
   writeFileSync(path, program);
-  const args = ["--every-key", "--attributes", "--machine", machine, path];
+  const args = ["--every-key", "--attributes", "--machine", machine, "--tail", tail, path];
   if (keys.length) args.unshift("--keys", keys.join(","));
   const out = execFileSync(env("PCSIM"), args, { encoding: "utf8" });
   const screens = [];
@@ -185,11 +185,12 @@ for (const where of ["served", "from disk"]) {
 
     test("keys give, key by key, the rows and attributes of the native emulated PC", async () => {
       const keys = ["PgDn", "PgDn", "Down", "End", "Up", "PgUp", "Home", "Esc"];
-      for (const [machine, value] of [["vga", "0"], ["mda", "3"]]) {
+      for (const [machine, value, tail] of [["vga", "0", ""], ["mda", "3", ""], ["cga", "2", " /s"]]) {
         const page = await openPage(url());
         await page.select("#machine", value);
+        await page.select("#tail", tail);
         await dropFile(page, "sample.txt", sampleBytes);
-        const expected = nativeScreens(sampleProgram(), keys, machine);
+        const expected = nativeScreens(sampleProgram(), keys, machine, tail);
         assert.equal(expected.length, keys.length + 1);
         for (let i = 0; i <= keys.length; ++i) {
           if (i > 0) {
@@ -264,6 +265,15 @@ for (const where of ["served", "from disk"]) {
       assert.match(await second.$eval("#status", (status) => status.textContent), /exit code 5/);
       assert.match(await second.$eval("#info", (info) => info.textContent), /not a generated file/);
       await second.close();
+
+      // A program that does what this PC does not offer is stopped, with the reason.
+      const halting = join(folder, "HALT.COM");
+      writeFileSync(halting, Buffer.from([0xf4])); // hlt
+      const third = await openPage(url());
+      await (await third.$("#com-file")).uploadFile(halting);
+      assert.equal((await screenAfter(third, 0)).state, "fault");
+      assert.match(await third.$eval("#status", (status) => status.textContent), /HALT\.COM on VGA was stopped: .*HLT/);
+      await third.close();
     });
   });
 }
