@@ -6,7 +6,7 @@
 #include "harness/support/files.hpp"
 #include "harness/support/hex_byte.hpp"
 
-namespace quillet::dosbox_viewer {
+namespace quillet::dosbox {
 namespace {
 
 constexpr size_t ScreenBytes = 4000;
@@ -73,4 +73,4 @@ std::optional<SnapshotFile> ParseSnapshotFile(const std::string& bytes) {
   return file;
 }
 
-}  // namespace quillet::dosbox_viewer
+}  // namespace quillet::dosbox

@@ -18,7 +18,7 @@
 
 #include "harness/dosbox/program_runs.hpp"
 
-namespace quillet::dosbox_viewer {
+namespace quillet::dosbox {
 
 // The launcher's own exit codes, beside the started program's.
 inline constexpr int LauncherBadCommandLine = 250;
@@ -68,4 +68,4 @@ struct SnapshotFile {
 // Nothing when the bytes are not a snapshot file.
 std::optional<SnapshotFile> ParseSnapshotFile(const std::string& bytes);
 
-}  // namespace quillet::dosbox_viewer
+}  // namespace quillet::dosbox

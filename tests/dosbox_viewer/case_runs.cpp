@@ -171,20 +171,19 @@ DosboxCase ReadDosbox(const ViewerCase& c, const dosbox::StepResult& step,
     ADD_FAILURE() << "LAUNCH.COM wrote no snapshot file " << snapshotName;
     return result;
   }
-  const std::optional<dosbox_viewer::SnapshotFile> snapshots =
-      dosbox_viewer::ParseSnapshotFile(file->second);
+  const std::optional<dosbox::SnapshotFile> snapshots = dosbox::ParseSnapshotFile(file->second);
   if (!snapshots) {
     ADD_FAILURE() << "not a snapshot file: " << snapshotName;
     return result;
   }
   EXPECT_EQ(snapshots->taken, snapshots->kept.size()) << "more snapshots than LAUNCH.COM keeps";
-  for (const dosbox_viewer::LaunchSnapshot& snapshot : snapshots->kept) {
+  for (const dosbox::LaunchSnapshot& snapshot : snapshots->kept) {
     const pcsim::CursorPosition cursor{static_cast<uint8_t>(snapshot.cursorRow),
                                        static_cast<uint8_t>(snapshot.cursorColumn)};
     pcsim::Page page;
     std::copy(snapshot.cells.begin(), snapshot.cells.end(), page.bytes.begin());
     switch (snapshot.moment) {
-      case dosbox_viewer::LaunchSnapshot::Moment::Start:
+      case dosbox::LaunchSnapshot::Moment::Start:
         EXPECT_TRUE(page.bytes == BlankPage().bytes)
             << "DOSBox's screen was not blank in 07h at the start\n"
             << Differences(page, BlankPage());
@@ -192,9 +191,9 @@ DosboxCase ReadDosbox(const ViewerCase& c, const dosbox::StepResult& step,
             << "DOSBox's cursor at the start";
         result.startBorder = snapshot.colourSelect & BorderBits;
         continue;
-      case dosbox_viewer::LaunchSnapshot::Moment::KeyRequest:
-      case dosbox_viewer::LaunchSnapshot::Moment::Exit: {
-        const Moment moment = snapshot.moment == dosbox_viewer::LaunchSnapshot::Moment::Exit
+      case dosbox::LaunchSnapshot::Moment::KeyRequest:
+      case dosbox::LaunchSnapshot::Moment::Exit: {
+        const Moment moment = snapshot.moment == dosbox::LaunchSnapshot::Moment::Exit
                                   ? Moment::Exit
                                   : Moment::KeyRequest;
         const pcsim::CursorShape shape{static_cast<uint8_t>(snapshot.cursorStartLine),
@@ -333,7 +332,7 @@ CaseBatch::CaseBatch(dosbox::VideoCard videoCard, std::vector<ViewerCase> cases)
   Programs programs;
   request_.videoCard = videoCard;
   request_.timeLimit = std::chrono::seconds(60);
-  request_.runnerFiles[dosbox_viewer::LauncherName] = dosbox_viewer::LauncherProgram();
+  request_.runnerFiles[dosbox::LauncherName] = dosbox::LauncherProgram();
   std::vector<dosbox::ProgramStep> steps;
   for (size_t i = 0; i < cases_.size(); ++i) {
     const ViewerCase& c = cases_[i];
@@ -346,13 +345,13 @@ CaseBatch::CaseBatch(dosbox::VideoCard videoCard, std::vector<ViewerCase> cases)
     request_.runnerFiles[keyFile] = KeyBytes(c.keys);
     dosbox::ProgramStep step;
     if (c.start == Start::Launcher) {
-      dosbox_viewer::Launch launch;
+      dosbox::Launch launch;
       launch.program = "C:\\" + program;
       launch.tail = c.tail;
       launch.snapshotFile = Numbered("V", i, "SNP");
       launch.closeStandardOutput = c.output == Output::Closed;
       if (c.cursorRow != 0) launch.cursorRow = c.cursorRow;
-      step = dosbox_viewer::LaunchStep(launch);
+      step = dosbox::LaunchStep(launch);
     } else {
       if (c.output == Output::Closed || c.cursorRow != 0) {
         throw std::invalid_argument(c.name +
