@@ -5,40 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#endif
 
 namespace quillet::cli {
 namespace {
 
-#ifdef _WIN32
-// Windows opens files as text unless told otherwise, and has no inheritable
-// descriptors to keep from children.
-constexpr int OpenFlags = O_RDONLY | O_BINARY;
-
-bool FlushToDisk(int fd) {
-  return _commit(fd) == 0;
-}
-
-bool SetNewFileMode(int) {
-  return true;  // the folder's permissions apply
-}
-
-// rename() of the C library refuses an existing target on Windows.
-bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
-  }
-  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-  return false;
-}
-#else
 constexpr int OpenFlags = O_RDONLY | O_CLOEXEC;
 
 bool FlushToDisk(int fd) {
@@ -56,7 +28,6 @@ bool SetNewFileMode(int fd) {
 bool ReplaceFile(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
-#endif
 
 std::string Describe(const std::filesystem::path& path, int error) {
   return "'" + path.string() + "': " + std::strerror(error);
@@ -65,7 +36,7 @@ std::string Describe(const std::filesystem::path& path, int error) {
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const auto n = write(fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
@@ -78,15 +49,9 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void SetStandardOutputBinary() {
-#ifdef _WIN32
-  _setmode(_fileno(stdout), O_BINARY);
-#endif
-}
-
 FileRead ReadWholeFile(const std::filesystem::path& path, uint64_t limit) {
   FileRead result;
-  const int fd = open(path.string().c_str(), OpenFlags);
+  const int fd = open(path.c_str(), OpenFlags);
   if (fd < 0) {
     result.error = "cannot read " + Describe(path, errno);
     return result;
@@ -100,7 +65,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path, uint64_t limit) {
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    const auto n = read(fd, buffer, sizeof buffer);
+    const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result.error = "cannot read " + Describe(path, errno);

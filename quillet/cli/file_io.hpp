@@ -1,4 +1,5 @@
-// The files quillet reads and writes.
+// The files quillet reads and writes: file_io.cpp through POSIX calls,
+// file_io_windows.cpp through Win32 calls.
 #pragma once
 #include <stdint.h>
 
@@ -21,9 +22,6 @@ struct FileWrite {
   std::filesystem::path target;
   std::string bytes;
 };
-
-// Standard output as bytes: LF stays LF on Windows too.
-void SetStandardOutputBinary();
 
 // Writes every file to a temporary name beside its target, and only when all are
 // complete renames each over its target, so that a failure leaves every existing

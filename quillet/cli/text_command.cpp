@@ -69,7 +69,6 @@ int RunText(const TextOptions& options) {
 
   const std::string text = Render(file.lines, file.partialLine, options.dos);
   if (options.output.empty()) {
-    SetStandardOutputBinary();
     std::cout << text << std::flush;
     if (!std::cout) return Fail("cannot write the text to standard output");
   } else if (const std::string error = WriteFilesAtomically({{options.output, text}});
