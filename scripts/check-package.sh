@@ -74,7 +74,11 @@ echo "check-package: the installed quillet and pcsim"
 for program in quillet pcsim; do
   [ "$("$program" --version)" = "$program $version" ] || fail "$program --version is not $version"
 done
-quillet make --help >/dev/null || fail "quillet make --help failed"
+(cd "$work/installed" && quillet make /usr/share/quillet/sample.txt -o MADE.COM) 2>"$work/made.err" ||
+  fail "quillet make /usr/share/quillet/sample.txt failed: $(cat "$work/made.err")"
+(cd "$work/built" && "$build/bin/quillet" make /usr/share/quillet/sample.txt -o MADE.COM) 2>/dev/null
+cmp "$work/installed/MADE.COM" "$work/built/MADE.COM" ||
+  fail "the installed quillet make wrote other bytes than the built one"
 
 echo "check-package: the manual"
 page=$(man -w quilgen) || fail "man -w quilgen found no page"
