@@ -91,6 +91,12 @@ std::string WriteFilesAtomically(const std::vector<FileWrite>& files) {
     for (const std::string& name : temporaries) unlink(name.c_str());
   };
   for (const FileWrite& file : files) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file.target, error)) {
+      return "cannot write '" + file.target.string() + "': it is a folder";
+    }
+  }
+  for (const FileWrite& file : files) {
     std::filesystem::path folder = file.target.parent_path();
     if (folder.empty()) folder = ".";
     std::string name = (folder / ("." + file.target.filename().string() + ".XXXXXX")).string();

@@ -1,5 +1,6 @@
 // quillet text: the text back out of a generated file.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -67,6 +68,11 @@ int RunText(const TextOptions& options) {
   if (!loaded) return 1;
   const generated_file::GeneratedFile& file = *loaded;
 
+  std::error_code sameFileError;
+  if (!options.output.empty() &&
+      std::filesystem::equivalent(options.program, options.output, sameFileError)) {
+    return Fail("'" + options.output + "' is the program itself; nothing written");
+  }
   const std::string text = Render(file.lines, file.partialLine, options.dos);
   if (options.output.empty()) {
     std::cout << text << std::flush;

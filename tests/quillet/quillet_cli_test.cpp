@@ -314,6 +314,15 @@ TEST_F(QuilletCli, TextRefusesAFileThatIsNotGenerated) {
   }
   EXPECT_NE(Quillet({"text", "plain.com"}).standardError.find("no line-count marker"),
             std::string::npos);
+
+  // Nor is a program written over with its own text.
+  WriteFile(Path("t.txt"), "x\n");
+  ASSERT_EQ(Quillet({"make", "t.txt"}).exitCode, 0);
+  const std::string program = ReadFile(Path("T.com"));
+  const ProcessResult over = Quillet({"text", "T.com", "-o", "T.com"});
+  EXPECT_EQ(over.exitCode, 1);
+  EXPECT_EQ(over.standardError, "quillet text: 'T.com' is the program itself; nothing written\n");
+  EXPECT_EQ(ReadFile(Path("T.com")), program);
 }
 
 TEST_F(QuilletCli, TextGivesWhatIsThereOfAnIncompleteFile) {
