@@ -26,4 +26,15 @@ std::string Wrapped(std::string_view text, size_t width) {
   return out;
 }
 
+std::string Indented(std::string_view text) {
+  std::string out;
+  bool lineStart = true;
+  for (char c : text) {
+    if (lineStart && c != '\n') out += "  ";
+    out += c;
+    lineStart = c == '\n';
+  }
+  return out;
+}
+
 }  // namespace quillet::cli

@@ -68,8 +68,9 @@ Command AddInfoCommand(CLI::App& parent) {
   auto name = std::make_shared<std::string>();
   Command command;
   CLI::App* app = parent.add_subcommand("info", "Show what a generated program holds");
-  app->description(HelpParagraph(Description));
-  app->footer(Footer);
+  // The parent's list of subcommands shows the one-line description; the whole
+  // of it heads the footer, ahead of the sections.
+  app->footer("DESCRIPTION\n" + Indented(HelpParagraph(Description)) + "\n" + Footer);
   app->add_option("NAME.COM", *name, OptionHelp("The generated program"))->required();
   command.app = app;
   command.run = [name] { return RunInfo(*name); };

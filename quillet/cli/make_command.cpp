@@ -215,8 +215,9 @@ Command AddMakeCommand(CLI::App& parent) {
   Command command;
   CLI::App* app =
       parent.add_subcommand("make", "Turn a text file into a DOS program that shows it");
-  app->description(HelpParagraph(Description));
-  app->footer(Footer);
+  // The parent's list of subcommands shows the one-line description; the whole
+  // of it heads the footer, ahead of the sections.
+  app->footer("DESCRIPTION\n" + Indented(HelpParagraph(Description)) + "\n" + Footer);
   app->add_option("TEXT", options->text, OptionHelp("The text file"))->required();
   app->add_option(
          "-o,--output", options->output,

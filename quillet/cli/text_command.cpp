@@ -90,8 +90,9 @@ Command AddTextCommand(CLI::App& parent) {
   auto options = std::make_shared<TextOptions>();
   Command command;
   CLI::App* app = parent.add_subcommand("text", "Give the text back out of a generated program");
-  app->description(HelpParagraph(Description));
-  app->footer(Footer);
+  // The parent's list of subcommands shows the one-line description; the whole
+  // of it heads the footer, ahead of the sections.
+  app->footer("DESCRIPTION\n" + Indented(HelpParagraph(Description)) + "\n" + Footer);
   app->add_option("NAME.COM", options->program, OptionHelp("The generated program"))->required();
   app->add_option(
          "-o,--output", options->output,
