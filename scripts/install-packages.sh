@@ -19,6 +19,9 @@ packages=(
   chromium          # headless: the web page's test and DOSBox-X as WebAssembly (dosbox_x)
   console-data      # default8x16.psf.gz, the screen's glyphs of the web page
   libutf8proc-dev   # quillet: UTF-8 decoding and normalisation
+  pkg-config libncurses-dev  # quillet view: the terminal player (ncursesw)
+  libpng-dev zlib1g-dev      # quillet shot: PNG pictures, the gzip-packed console font
+  tmux              # quillet view's test, in a pane of a known size
   dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies
   groff-base        # the manual pages' check
   man-db            # man -w on the installed package

@@ -41,14 +41,6 @@ Exit status: 0 when the program ended or waits for a key, 1 when the run stopped
 on a fault, 2 when the command line or the program file is wrong.
 )";
 
-std::optional<Adapter> ParseMachine(std::string_view name) {
-  if (name == "vga") return Adapter::VgaColour;
-  if (name == "ega-mono") return Adapter::EgaMono;
-  if (name == "cga") return Adapter::Cga;
-  if (name == "mda") return Adapter::Mda;
-  return std::nullopt;
-}
-
 std::optional<StandardOutput> ParseStdout(std::string_view name) {
   if (name == "console") return StandardOutput::Console;
   if (name == "capture") return StandardOutput::Captured;
@@ -77,7 +69,7 @@ std::optional<CursorPosition> ParseCursor(std::string_view text) {
 bool Apply(Options& options, std::string_view name, std::string_view value, std::string& error) {
   MachineSettings& settings = options.settings;
   if (name == "--machine") {
-    if (auto adapter = ParseMachine(value)) {
+    if (auto adapter = AdapterNamed(value)) {
       settings.adapter = *adapter;
       return true;
     }

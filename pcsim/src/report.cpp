@@ -23,6 +23,30 @@ std::string_view NameOf(Adapter adapter) {
   return "?";
 }
 
+std::optional<Adapter> AdapterNamed(std::string_view name) {
+  for (Adapter adapter : {Adapter::VgaColour, Adapter::EgaMono, Adapter::Cga, Adapter::Mda})
+    if (name == CommandLineName(adapter)) return adapter;
+  return std::nullopt;
+}
+
+std::string_view CommandLineName(Adapter adapter) {
+  switch (adapter) {
+    case Adapter::VgaColour:
+      return "vga";
+    case Adapter::EgaMono:
+      return "ega-mono";
+    case Adapter::Cga:
+      return "cga";
+    case Adapter::Mda:
+      return "mda";
+  }
+  return "?";
+}
+
+bool IsMonochrome(Adapter adapter) {
+  return adapter == Adapter::EgaMono || adapter == Adapter::Mda;
+}
+
 std::string_view NameOf(Stop stop) {
   switch (stop) {
     case Stop::Exited:

@@ -1,17 +1,108 @@
+// quillet shot: a PNG of the screen a generated file shows after some keys, as the
+// VGA draws it.
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 
+#include "pcsim/keys.hpp"
 #include "quillet/cli/command.hpp"
+#include "quillet/picture/png_file.hpp"
+#include "quillet/picture/psf_font.hpp"
+#include "quillet/picture/screen_picture.hpp"
+#include "quillet/preview/preview_options.hpp"
 
 namespace quillet::cli {
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr const char* Who = "quillet shot";
+
+struct ShotOptions {
+  preview::ProgramRunOptions run;
+  std::string keys;
+  bool everyKey = false;
+  std::string output;  // NAME.png in the current folder unless given
+};
+
+std::string OutputPath(const ShotOptions& options) {
+  if (!options.output.empty()) return options.output;
+  return std::filesystem::path(options.run.programPath).stem().string() + ".png";
+}
+
+// FILE.png -> FILE-007.png
+std::string NumberedPath(const std::string& path, size_t number) {
+  std::filesystem::path numbered(path);
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "-%03zu", number);
+  const std::string extension = numbered.has_extension() ? numbered.extension().string() : ".png";
+  numbered.replace_filename(numbered.stem().string() + suffix + extension);
+  return numbered.string();
+}
+
+bool Write(const pcsim::Page& page, bool monochrome, const picture::Font& font,
+           const std::string& path) {
+  std::string error;
+  if (picture::WritePng(picture::DrawScreen(page, monochrome, font), path, error)) return true;
+  std::cerr << Who << ": " << error << '\n';
+  return false;
+}
+
+int RunShot(const ShotOptions& options) {
+  auto prepared = preview::PrepareRun(options.run, Who);
+  if (!prepared) return ExitFailure;
+  auto keys = pcsim::ParseKeyList(options.keys);
+  if (!keys) {
+    std::cerr << Who << ": cannot read the key list '" << options.keys
+              << "' (PgDn,PgUp,Up,Down,Home,End,Esc,F1..F10, single characters ...)\n";
+    return ExitFailure;
+  }
+  prepared->settings.keys = *keys;
+  std::string error;
+  const auto font = picture::ReadPsfFont(picture::DefaultFontPath, error);
+  if (!font) {
+    std::cerr << Who << ": " << error << " (Debian package console-data)\n";
+    return ExitFailure;
+  }
+  pcsim::RunReport report;
+  try {
+    report = pcsim::Machine(prepared->settings).run(prepared->program);
+  } catch (const std::exception& failure) {
+    std::cerr << Who << ": " << failure.what() << '\n';
+    return ExitFailure;
+  }
+  if (report.stop == pcsim::Stop::Fault) {
+    std::cerr << Who << ": the program stopped: " << preview::FaultText(report) << '\n';
+    return ExitFailure;
+  }
+  const bool monochrome = pcsim::IsMonochrome(prepared->settings.adapter);
+  const std::string path = OutputPath(options);
+  if (!options.everyKey) return Write(report.page(), monochrome, *font, path) ? 0 : ExitFailure;
+  size_t number = 0;
+  for (const pcsim::Snapshot& snapshot : report.snapshots) {
+    if (snapshot.moment != pcsim::Snapshot::Moment::KeyRequest) continue;
+    if (!Write(snapshot.page, monochrome, *font, NumberedPath(path, number++))) return ExitFailure;
+  }
+  return 0;
+}
+
+}  // namespace
 
 Command AddShotCommand(CLI::App& parent) {
+  auto options = std::make_shared<ShotOptions>();
   Command command;
-  command.app = parent.add_subcommand("shot", "not built yet");
-  command.run = [] {
-    std::cerr << "quillet shot: not built yet\n";
-    return 1;
-  };
+  command.app = parent.add_subcommand(
+      "shot", "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG");
+  preview::AddProgramRunOptions(*command.app, options->run);
+  command.app->add_option("--keys", options->keys,
+                          "keys typed first, separated by commas: PgDn,PgDn,End");
+  command.app->add_flag("--every-key", options->everyKey,
+                        "one picture at every key request: FILE-000.png, FILE-001.png, ...");
+  command.app->add_option("-o,--output", options->output, "the picture (default NAME.png)");
+  command.app->footer(
+      "Glyphs come from the console font of Debian's console-data package "
+      "(/usr/share/consolefonts/default8x16.psf.gz).");
+  command.run = [options] { return RunShot(*options); };
   return command;
 }
 

@@ -109,10 +109,6 @@ std::string Describe(const Case& c) {
   return text.str();
 }
 
-bool IsMonochrome(pcsim::Adapter adapter) {
-  return adapter == pcsim::Adapter::EgaMono || adapter == pcsim::Adapter::Mda;
-}
-
 std::string TemplateText(const std::vector<uint8_t>& program, uint16_t offset,
                          uint16_t lengthOffset) {
   const uint16_t length = program[lengthOffset] | program[lengthOffset + 1] << 8;
@@ -143,7 +139,7 @@ void Soak(const Case& c) {
   const pcsim::RunReport result = pcsim::Machine(settings).run(program);
   ASSERT_NE(result.stop, pcsim::Stop::Fault) << result.fault << ": " << result.faultDetail;
 
-  const uint8_t attribute = IsMonochrome(c.adapter) ? 0x07 : c.colorByte;
+  const uint8_t attribute = pcsim::IsMonochrome(c.adapter) ? 0x07 : c.colorByte;
   const std::string legend =
       c.mode == Mode::PauseOnly
           ? TemplateText(program, layout::PausePromptOffset, layout::PausePromptLengthOffset)

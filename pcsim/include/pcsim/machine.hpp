@@ -115,6 +115,11 @@ enum class Fault {
 };
 
 std::string_view NameOf(Adapter adapter);
+// The adapters as command lines name them: "vga", "ega-mono", "cga", "mda".
+std::optional<Adapter> AdapterNamed(std::string_view name);
+std::string_view CommandLineName(Adapter adapter);
+// A monochrome adapter: its attributes mean normal, intense, reverse and underline.
+bool IsMonochrome(Adapter adapter);
 std::string_view NameOf(Stop stop);
 std::string_view NameOf(Fault fault);
 std::ostream& operator<<(std::ostream& out, Adapter adapter);
