@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "harness/support/files.hpp"
 
 namespace quillet::testing {
 namespace {
@@ -35,13 +35,6 @@ HANDLE Inheritable(const std::string& name, DWORD access, DWORD disposition) {
                                   &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + name);
   return file;
-}
-
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
 }
 
 }  // namespace
@@ -98,8 +91,8 @@ WindowsProcessResult RunWindowsProcess(const std::vector<std::string>& argv,
   result.exitCode = code;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  result.standardOutput = Contents(out);
-  if (options.standardError == ErrorStream::Captured) result.standardError = Contents(err);
+  result.standardOutput = ReadFile(out);
+  if (options.standardError == ErrorStream::Captured) result.standardError = ReadFile(err);
   std::filesystem::remove_all(capture);
   return result;
 }
