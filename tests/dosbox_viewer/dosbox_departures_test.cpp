@@ -5,16 +5,13 @@
 
 #include <stdexcept>
 
-#include "harness/dosbox/program_runs.hpp"
-#include "harness/support/viewer_run.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/shell_tails.hpp"
 #include "tests/dosbox_viewer/viewer_cases.hpp"
 #include "tests/dosbox_viewer/viewer_texts.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {
-
-using viewer_test::NumberedLines;
 
 // Every cell in which the screens of the two sides differ.
 std::vector<CellDifference> AllDifferences(const CaseRuns& run) {
@@ -79,28 +76,9 @@ TEST(DosboxDeparts, ConsoleActsOnAnsiEscapeSequences) {
   EXPECT_EQ(run.dosbox.screens.at(0).page.cell(0, 0), (pcsim::Cell{'p', 0x1F}));
 }
 
-// DOSBox's shell, unlike DOS's, puts a blank in front of an option typed straight
-// after the program's name and passes a tail of one lone blank on empty.  On DOS
-// both give the help text; at DOSBox's prompt the first gives standard output
-// and the second no option at all.  So the tails the shell would change go
-// through LAUNCH.COM.
+// DOSBox's shell, unlike DOS's, hands two tails on changed (shell_tails.hpp).
 TEST(DosboxDeparts, ShellChangesTwoTailsThatDosPassesOnAsTyped) {
-  const std::vector<uint8_t> program = viewer_test::Generate(NumberedLines(30));
-  dosbox::DosboxRequest request;
-  request.files["T.COM"].bytes = std::string(program.begin(), program.end());
-  request.files["ESC.BIN"].bytes = "\x1B";
-  dosbox::ProgramStep straightAfter;
-  straightAfter.command = "C:\\T.COM";
-  straightAfter.tail = "/s";
-  straightAfter.standardInput = "C:\\ESC.BIN";
-  dosbox::ProgramStep loneBlank = straightAfter;
-  loneBlank.tail = " ";
-  const dosbox::ProgramRuns runs = dosbox::RunPrograms(request, {straightAfter, loneBlank});
-  ASSERT_TRUE(runs.run.finishedInTime) << runs.run.log;
-  EXPECT_EQ(runs.steps[0].exitCode, 0);
-  EXPECT_TRUE(runs.steps[0].standardOutput.starts_with(StatusLine + "Line 0\r\n"));
-  EXPECT_EQ(runs.steps[1].exitCode, 0);
-  EXPECT_EQ(runs.steps[1].standardOutput, StatusLine);
+  ExpectTheShellChangedTheTails(dosbox::RunDosbox(ShellTailsRequest()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "harness/dosbox_x/dosbox_x_run.hpp"
 #include "tests/dosbox_viewer/blink_state.hpp"
 #include "tests/dosbox_viewer/case_runs.hpp"
+#include "tests/dosbox_viewer/shell_tails.hpp"
 #include "tests/dosbox_viewer/viewer_cases.hpp"
 
 namespace quillet::dosbox_viewer_test {
@@ -132,6 +133,15 @@ TEST(ViewerInDosboxX, VgaBlinkingIsOffAfterTheViewer) {
     SCOPED_TRACE("cputype=" + dosbox_x::ProcessorName(processors[i]));
     ExpectBlinkingOffAfterTheViewer(runs[i]);
   }
+}
+
+// DOSBox-X's shell hands on changed the two tails DOSBox's does
+// (shell_tails.hpp); the Tails table gives them through LAUNCH.COM only.
+TEST(ViewerInDosboxX, ShellChangesTwoTailsThatDosPassesOnAsTyped) {
+  const std::vector<dosbox::DosboxResult> runs =
+      dosbox_x::RunDosboxX({{ShellTailsRequest(), Processor::Auto}});
+  ASSERT_EQ(runs.size(), 1u);
+  ExpectTheShellChangedTheTails(runs[0]);
 }
 
 const Emulation Emulations[] = {
