@@ -22,24 +22,34 @@ bool ShowUsage(Session& session) {
   return session.stop(exit_code::Success);
 }
 
-// Words 2 and 3 are a switch and a number, in either order.
-bool ReadSwitchAndNumber(Session& session, TextView second, TextView third, Settings& settings) {
-  const ParsedNumber thirdNumber = ParseNumber(third);
-  settings.colorByte = LowByte(thirdNumber);
-  if (IsTabSwitch(second)) {
-    settings.expandTabs = true;
-    return true;
-  }
-  if (thirdNumber.ok) return true;  // the second word is passed over
-  settings.colorByte = LowByte(ParseNumber(second));
-  if (IsTabSwitch(third)) {
-    settings.expandTabs = true;
-    return true;
-  }
+bool RefuseWord(Session& session, TextView word) {
   TextBuffer<MaxTextLength + 19> line;
   line.append(messages::ParameterUnknown);
-  line.append(third);
+  line.append(word);
   return session.refuse(line.view(), Place::ParameterUnknown);
+}
+
+// Words 2 and 3 are a switch and a number, in either order.  Once the switch has
+// settled the roles, the other word must be a number: a colour word that does not
+// convert is refused rather than taken as colour 0, which would hide the text.
+bool ReadSwitchAndNumber(Session& session, TextView second, TextView third, Settings& settings) {
+  const ParsedNumber thirdNumber = ParseNumber(third);
+  if (IsTabSwitch(second)) {
+    if (!thirdNumber.ok) return RefuseWord(session, third);
+    settings.expandTabs = true;
+    settings.colorByte = LowByte(thirdNumber);
+    return true;
+  }
+  if (thirdNumber.ok) {  // the second word is passed over
+    settings.colorByte = LowByte(thirdNumber);
+    return true;
+  }
+  if (!IsTabSwitch(third)) return RefuseWord(session, third);
+  const ParsedNumber secondNumber = ParseNumber(second);
+  if (!secondNumber.ok) return RefuseWord(session, second);
+  settings.expandTabs = true;
+  settings.colorByte = LowByte(secondNumber);
+  return true;
 }
 
 }  // namespace

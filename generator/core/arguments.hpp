@@ -5,10 +5,10 @@
 
 namespace quillet {
 
-// ShowBanner: the two banner lines that begin every run.
+// The two banner lines that begin every run.
 [[nodiscard]] bool ShowBanner(Session& session);
 
-// ReadArguments: true with settings filled in; false when the run has ended with
+// True with settings filled in; false when the run has ended with
 // the usage text, an argument error or a failed console write.
 [[nodiscard]] bool ReadArguments(Session& session, Words words, Settings& settings);
 

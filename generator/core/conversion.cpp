@@ -75,6 +75,35 @@ bool ReadText(Session& session, InputReader& reader, bool expandTabs, const Text
   }
 }
 
+bool RefuseName(Session& session, TextView start, const OutputName& name, TextView end,
+                Place place) {
+  TextBuffer<MaxTextLength> message;
+  message.append(start);
+  message.append(name.view());
+  message.append(end);
+  return session.refuse(message.view(), place);
+}
+
+// Refuses an output name DOS cannot use, several files that DOS would take for
+// it, and the input itself.  On a file system that tells letter case apart, an
+// existing file whose name differs only in case is the file DOS would write, so
+// outputName becomes its name.
+bool CheckOutputName(Session& session, const InputReader& reader, OutputName& outputName) {
+  if (!IsDosFileName(outputName)) {
+    return RefuseName(session, messages::BadNameStart, outputName, messages::BadNameEnd,
+                      Place::BadOutputName);
+  }
+  if (session.platform().findExistingName(outputName.chars) == NameMatch::Several) {
+    return RefuseName(session, messages::SeveralNamesStart, outputName, messages::SeveralNamesEnd,
+                      Place::SeveralOutputNames);
+  }
+  if (session.platform().isSameFile(reader.handle(), outputName.chars)) {
+    return RefuseName(session, messages::NotWritten, outputName, messages::SameFileEnd,
+                      Place::SameFile);
+  }
+  return true;
+}
+
 // A first pass adds up the records, so that a text too large for the Viewer's
 // segment is refused before any file is created or emptied.
 bool CheckTextFits(Session& session, InputReader& reader, bool expandTabs) {
@@ -134,15 +163,13 @@ void RunConversion(Session& session, const Settings& settings) {
 
   OutputName outputName;
   MakeOutputName(platform, settings.inputName, outputName);
-  if (platform.isSameFile(reader.handle(), outputName.chars)) {
-    TextBuffer<MaxTextLength> message;
-    message.append(messages::SameFileStart);
-    message.append(outputName.view());
-    message.append(messages::SameFileEnd);
-    session.refuse(message.view(), Place::SameFile);
+  if (!CheckOutputName(session, reader, outputName) ||
+      !CheckTextFits(session, reader, settings.expandTabs)) {
     return;
   }
-  if (!CheckTextFits(session, reader, settings.expandTabs)) return;
+  // A Ctrl-Break during the size pass, which writes nothing on the console, is
+  // acted upon before the output is created or emptied.
+  if (!session.actOnBreak()) return;
 
   FileHandle output = 0;
   if (!session.check(platform.create(outputName.chars, output), Place::CreateOutput)) return;

@@ -1,4 +1,4 @@
-// RunConversion: from the opened input to the finished generated file.
+// The conversion run: from the opened input to the finished generated file.
 #pragma once
 #include <stdint.h>
 
@@ -12,7 +12,7 @@ namespace quillet {
 // ends the run: with "   Finished.", a refusal, or the run-time error report.
 void RunConversion(Session& session, const Settings& settings);
 
-// FindPatchPosition: the file offset of LineCount, just behind the last run of six
+// The file offset of LineCount, just behind the last run of six
 // "^" in the template table.
 uint32_t FindPatchPosition();
 

@@ -40,6 +40,8 @@ enum class Place : uint32_t {
   SameFile = 0x0002'0012,
   RewindInput = 0x0002'0013,
   FinishedAfterFileNotFound = 0x0002'0014,
+  BadOutputName = 0x0002'0015,
+  SeveralOutputNames = 0x0002'0016,
 
   // 0003: reading the input, tested after each InputReader::readLine: a read that
   // failed before the line began, or within it.

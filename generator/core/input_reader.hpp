@@ -27,7 +27,7 @@ class InputReader {
  public:
   static constexpr uint16_t BlockSize = 128;
 
-  // OpenInput: read-only, under the given name.  False on any failure.
+  // Opens the input read-only, under the given name.  False on any failure.
   bool open(Platform& platform, TextView name);
   // The next line into line, and on to the start of the line after it; or the end
   // of the text, which the text never passes again; or a failed read, after which

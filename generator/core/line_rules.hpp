@@ -8,7 +8,7 @@ namespace quillet {
 
 inline constexpr uint8_t MaxUnexpandedLength = 80;
 
-// ExpandLineTabs: each tab becomes the blanks up to the next tab stop; stops lie at
+// Each tab becomes the blanks up to the next tab stop; stops lie at
 // positions 8, 16, 24 ... counted from 1.  The line is cut at 255 characters.
 void ExpandLineTabs(Line& line);
 

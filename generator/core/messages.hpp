@@ -32,8 +32,14 @@ inline constexpr TextView TooLargeStart = "Text too large: the generated file wo
 inline constexpr TextView TooLargeMiddle = " bytes; the limit is ";
 inline constexpr TextView TooLargeEnd = ".";
 // "Not written: OUTPUT.com is the input file itself."
-inline constexpr TextView SameFileStart = "Not written: ";
+inline constexpr TextView NotWritten = "Not written: ";
 inline constexpr TextView SameFileEnd = " is the input file itself.";
+// "Not written: "MY NOTES.com" is not a file name DOS takes."
+inline constexpr TextView BadNameStart = "Not written: \"";
+inline constexpr TextView BadNameEnd = "\" is not a file name DOS takes.";
+// "Not written: more than one file here is named GPL3.com in some letter case."
+inline constexpr TextView SeveralNamesStart = "Not written: more than one file here is named ";
+inline constexpr TextView SeveralNamesEnd = " in some letter case.";
 
 // The run-time error report: "Runtime error NNN at XXXX:YYYY." and a line end.
 inline constexpr TextView RuntimeErrorStart = "Runtime error ";

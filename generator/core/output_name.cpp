@@ -11,7 +11,7 @@ bool IsComponent(TextView component, TextView dots) {
   return component.equals(dots);
 }
 
-// Step 1: the input name as a full path, not yet resolved.
+// The input name as a full path, not yet resolved.
 void ExpandName(Platform& platform, PathSyntax syntax, TextView name, FullPath& path) {
   uint16_t rest = 0;
   char drive = 0;
@@ -43,7 +43,7 @@ void ExpandName(Platform& platform, PathSyntax syntax, TextView name, FullPath& 
   for (uint16_t i = rest; i < name.length; ++i) path.append(separated(name.chars[i]));
 }
 
-// Step 1, continued: capitals, and "." and ".." resolved, left to right.
+// The full path rewritten: capitals, and "." and ".." resolved, left to right.
 void ResolvePath(PathSyntax syntax, const FullPath& path, FullPath& resolved) {
   const uint16_t root = syntax.driveLetters ? 2 : 0;  // "X:" stays as it is
   for (uint16_t i = 0; i < root; ++i) resolved.append(Capital(path.chars[i]));
@@ -85,7 +85,7 @@ void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputNa
   FullPath resolved;
   ExpandFullPath(platform, inputName, resolved);
 
-  // Step 2: the name part follows the last separator or ":", up to the first ".".
+  // The name part follows the last separator or ":", up to the first ".".
   uint16_t start = resolved.length;
   while (start > 0 && resolved.chars[start - 1] != syntax.separator &&
          !(syntax.driveLetters && resolved.chars[start - 1] == ':')) {
@@ -96,8 +96,20 @@ void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputNa
     if (outputName.length == 8) break;
     outputName.append(resolved.chars[i]);
   }
-  // Step 3.
   outputName.append(".com");
+}
+
+bool IsDosFileName(const OutputName& outputName) {
+  constexpr uint16_t ExtensionLength = 4;  // ".com"
+  if (outputName.length <= ExtensionLength) return false;
+  for (uint16_t i = 0; i + ExtensionLength < outputName.length; ++i) {
+    const uint8_t c = static_cast<uint8_t>(outputName.chars[i]);
+    if (c <= ' ') return false;
+    for (const char* refused = "\"*+,/:;<=>?[\\]|"; *refused != '\0'; ++refused) {
+      if (c == static_cast<uint8_t>(*refused)) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace quillet

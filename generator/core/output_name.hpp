@@ -25,4 +25,9 @@ void ExpandFullPath(Platform& platform, TextView name, FullPath& path);
 // output name.  It carries no directory: the file goes to the current directory.
 void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputName);
 
+// True when DOS can create and run a file of this name: its name part, before
+// ".com", is not empty and holds no blank, control character or any of
+// " * + , / : ; < = > ? [ \ ] |.  Bytes 128 to 255 are allowed, as DOS allows them.
+bool IsDosFileName(const OutputName& outputName);
+
 }  // namespace quillet

@@ -23,6 +23,9 @@ using FileHandle = uint16_t;
 // Access codes of DOS function 3Dh.
 enum class OpenAccess : uint8_t { Read = 0, ReadWrite = 2 };
 
+// What findExistingName found.
+enum class NameMatch : uint8_t { None, One, Several };
+
 // How file names are built on this platform; used only to derive OutputName.
 struct PathSyntax {
   char separator;           // '\\' on DOS, '/' on POSIX
@@ -48,6 +51,11 @@ class Platform {
   // True when name names the same file as the open handle: the same file itself,
   // not merely the same spelling.
   virtual bool isSameFile(FileHandle handle, const char* name) = 0;
+  // DOS names do not tell letter case apart.  On a file system that does, finds the
+  // entries of the current directory whose names equal name, which has no
+  // directory part, ignoring the case of a to z; when there is one, its name (of
+  // name's length) replaces name.  None where the system itself ignores case.
+  virtual NameMatch findExistingName(char* name) = 0;
 
   virtual PathSyntax pathSyntax() = 0;
   // The current drive's letter, 'A' for drive A (DOS 19h); 0 where there are no drives.

@@ -16,7 +16,10 @@ bool Session::consoleWriteLine(TextView text, Place place) {
 }
 
 bool Session::afterConsoleWrite(DosError error, Place place) {
-  if (!check(error, place)) return false;
+  return check(error, place) && actOnBreak();
+}
+
+bool Session::actOnBreak() {
   if (platform_.takeBreak()) {
     // The echo is the last word of a run that ends anyway; its result changes nothing.
     if (platform_.consoleWrite(messages::BreakEcho.chars, messages::BreakEcho.length) ==

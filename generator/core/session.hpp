@@ -26,6 +26,10 @@ class Session {
   [[nodiscard]] bool consoleWriteLine(TextView text, Place place);
   [[nodiscard]] bool consoleWriteLine(Place place) { return consoleWriteLine(TextView(), place); }
 
+  // Acts upon a Ctrl-Break noted since the last console write: "^C" and the end of
+  // the run.  False when it did.
+  [[nodiscard]] bool actOnBreak();
+
   // A refusal: the message as one line, then the end of the run with the exit code
   // of a refused argument or text.  Returns false.
   bool refuse(TextView message, Place place);

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/file_layout.hpp"
@@ -25,6 +26,7 @@ MemoryPlatform::MemoryPlatform()
 
 void MemoryPlatform::addFile(const std::string& name, Bytes bytes, bool readOnly) {
   const uint32_t size = static_cast<uint32_t>(bytes.size());
+  names_.push_back(name);
   Bytes& buffer = storage_.emplace_back(std::move(bytes));
   buffer.resize(size + Room);
   if (!addWritableFile(name.c_str(), buffer.data(), size, size + Room, readOnly)) {
@@ -33,6 +35,7 @@ void MemoryPlatform::addFile(const std::string& name, Bytes bytes, bool readOnly
 }
 
 void MemoryPlatform::addDirectory(const std::string& name) {
+  names_.push_back(name);
   if (!Base::addDirectory(name.c_str())) throw std::logic_error("no room for " + name);
 }
 
@@ -149,6 +152,25 @@ DosError MemoryPlatform::close(FileHandle handle) {
 
 bool MemoryPlatform::isSameFile(FileHandle handle, const char* name) {
   return Base::isSameFile(handle, resolve(name).c_str());
+}
+
+NameMatch MemoryPlatform::findExistingName(char* name) {
+  if (!caseSensitive_) return NameMatch::None;
+  const auto folded = [](std::string text) {
+    for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+  };
+  std::vector<std::string> found;
+  for (const std::string& candidate : names_) {
+    if (Base::hasFile(candidate.c_str()) && folded(candidate) == folded(name) &&
+        std::find(found.begin(), found.end(), candidate) == found.end()) {
+      found.push_back(candidate);
+    }
+  }
+  if (found.size() > 1) return NameMatch::Several;
+  if (found.empty()) return NameMatch::None;
+  memcpy(name, found[0].c_str(), found[0].size());
+  return NameMatch::One;
 }
 
 PathSyntax MemoryPlatform::pathSyntax() {

@@ -36,6 +36,9 @@ class MemoryPlatform final : public quillet::MemoryPlatform {
   void useDosNames(char drive, std::map<char, std::string> directories);
   void setCurrentDirectory(std::string directory) { posixDirectory_ = std::move(directory); }
   void failCurrentDirectory() { currentDirectoryFails_ = true; }
+  // Names that differ only in the case of a to z name other files, as on POSIX:
+  // findExistingName finds them.
+  void tellLetterCaseApart() { caseSensitive_ = true; }
 
   // The n-th call (from 1) of the operation fails with error.
   void failOn(Operation operation, int nth, DosError error);
@@ -70,6 +73,7 @@ class MemoryPlatform final : public quillet::MemoryPlatform {
   DosError seekFromStart(FileHandle handle, uint32_t offset) override;
   DosError close(FileHandle handle) override;
   bool isSameFile(FileHandle handle, const char* name) override;
+  NameMatch findExistingName(char* name) override;
   PathSyntax pathSyntax() override;
   char currentDrive() override { return dosNames_ ? drive_ : 0; }
   DosError currentDirectory(char drive, char* buffer, size_t capacity) override;
@@ -101,6 +105,8 @@ class MemoryPlatform final : public quillet::MemoryPlatform {
   std::map<char, std::string> dosDirectories_;
   std::string posixDirectory_ = "home/user";
   bool currentDirectoryFails_ = false;
+  bool caseSensitive_ = false;
+  std::vector<std::string> names_;  // every name a file was added or created under
   std::unique_ptr<char[]> consoleBuffer_;
   std::unique_ptr<char[]> standardOutputBuffer_;
 };

@@ -162,7 +162,9 @@ int RunMake(const MakeOptions& options) {
     names.push_back(parts.size() == 1 ? fileName : making::PartName(fileName, i + 1, parts.size()));
   }
   std::vector<FileWrite> writes;
-  const std::string inputName = fs::path(options.text).filename().string();
+  // The core names its output after its input and refuses a name DOS cannot use:
+  // it is given the program's own name part, checked above, as the text's name.
+  const std::string inputName = fs::path(fileName).stem().string() + ".TXT";
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i + 1 < parts.size()) {
       std::string next = names[i + 1];

@@ -1,11 +1,12 @@
 // The built quilgen where the system works against it: a held lock, a file-size
-// limit, a read-only output as root.
+// limit, a read-only output as root, a stale output in other letter case.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,33 @@ TEST_F(QuilgenHostile, OutputWithoutAnyWriteBit_Report005_EvenForRoot) {
   EXPECT_EQ(result.standardOutput, "Runtime error 005 at 0002:0003.\n");
   EXPECT_EQ(result.exitCode, 5);
   EXPECT_EQ(ReadFile(path("IN.com")), "keep");
+}
+
+TEST_F(QuilgenHostile, OutputInOtherLetterCase_IsTheFileRewritten) {
+  std::filesystem::create_directory(path("docs"));
+  WriteFile(path("docs/gpl3.txt"), "new\r\n");
+  WriteFile(path("GPL3.COM"), "the stale program");
+  WriteFile(path("docs/GPL3.com"), "elsewhere");
+  const ProcessResult result = run({QUILGEN_PATH, "docs/gpl3.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_FALSE(std::filesystem::exists(path("GPL3.com")));
+  EXPECT_EQ(ReadFile(path("GPL3.COM")).size(), 1350u + 4u);
+  EXPECT_EQ(ReadFile(path("docs/GPL3.com")), "elsewhere");
+}
+
+TEST_F(QuilgenHostile, SeveralOutputsInOtherLetterCase_Refused_NoneTouched) {
+  WriteFile(path("gpl3.txt"), "new\r\n");
+  WriteFile(path("GPL3.COM"), "one");
+  WriteFile(path("gpl3.com"), "two");
+  const ProcessResult result = run({QUILGEN_PATH, "gpl3.txt"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError,
+            Banner +
+                "Not written: more than one file here is named GPL3.com in some letter "
+                "case.\n");
+  EXPECT_EQ(ReadFile(path("GPL3.COM")), "one");
+  EXPECT_EQ(ReadFile(path("gpl3.com")), "two");
+  EXPECT_FALSE(std::filesystem::exists(path("GPL3.com")));
 }
 
 }  // namespace

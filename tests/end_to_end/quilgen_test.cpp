@@ -54,10 +54,13 @@ TEST_F(Quilgen, Converts_FileInCurrentDirectory_MessagesOnStandardError) {
   EXPECT_EQ(ReadFile(path("README.com")), expected({"Hello", "       world"}, 0x4E));
 }
 
-TEST_F(Quilgen, NameWithBlanks_IsOneWord) {
+TEST_F(Quilgen, NameWithBlanks_IsOneWord_AndNoNameDosTakes) {
   WriteFile(path("my notes.txt"), "x\r\n");
-  EXPECT_EQ(run({"my notes.txt"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(path("MY NOTES.com")), expected({"x"}));
+  const ProcessResult result = run({"my notes.txt"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError,
+            Banner + "Not written: \"MY NOTES.com\" is not a file name DOS takes.\n");
+  EXPECT_FALSE(exists("MY NOTES.com"));
 }
 
 TEST_F(Quilgen, ExistingOutput_IsEmptiedAndRewritten) {

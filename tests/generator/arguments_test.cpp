@@ -94,9 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Words, ReadSwitchesAndNumbers,
                              WordsCase{"+31", "", false, 31},
                              // Three words, either order.
                              WordsCase{"/e", "31", true, 31}, WordsCase{"31", "/E", true, 31},
-                             WordsCase{"/t", "abc", true, 0}, WordsCase{"abc", "/T", true, 0},
-                             WordsCase{"/e", "/t", true, 0}, WordsCase{"/x", "31", false, 31},
-                             WordsCase{"31", "47", false, 47}, WordsCase{"/e", "$4E", true, 0x4E}));
+                             WordsCase{"/x", "31", false, 31}, WordsCase{"31", "47", false, 47},
+                             WordsCase{"/e", "$4E", true, 0x4E}));
 
 struct RefusalCase {
   std::vector<std::string> words;
@@ -121,6 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{{"in.txt", "/ex"}, "Unknown parameter"},
                       RefusalCase{{"in.txt", "31", "/x"}, "Parameter unknown: /x"},
                       RefusalCase{{"in.txt", "/x", "/y"}, "Parameter unknown: /y"},
+                      // Once a switch settles the roles, the colour word must convert.
+                      RefusalCase{{"in.txt", "/t", "abc"}, "Parameter unknown: abc"},
+                      RefusalCase{{"in.txt", "abc", "/T"}, "Parameter unknown: abc"},
+                      RefusalCase{{"in.txt", "/e", "/t"}, "Parameter unknown: /t"},
+                      RefusalCase{{"in.txt", "/e", "0x1F"}, "Parameter unknown: 0x1F"},
+                      RefusalCase{{"in.txt", "/e", "1Fh"}, "Parameter unknown: 1Fh"},
+                      RefusalCase{{"in.txt", "#1F", "/e"}, "Parameter unknown: #1F"},
                       RefusalCase{{"in.txt", "/e", "31", "7"}, "Too Many Parameters."},
                       RefusalCase{{"a", "b", "c", "d", "e"}, "Too Many Parameters."},
                       RefusalCase{{std::string(256, 'x')},

@@ -31,8 +31,8 @@ class DosPlatform final : public Platform {
  public:
   // The start-up: takes over DivideErrorInt, ControlCInt and CriticalErrorInt.
   void takeOverInterrupts();
-  // PrepareConsole: the text mode, the message attribute and the Ctrl-Break
-  // handler (BreakInt).
+  // The console before the first message: the text mode, the message attribute
+  // and the Ctrl-Break handler (BreakInt).
   void prepareConsole();
 
   DosError open(const char* name, OpenAccess access, FileHandle& handle) override;
@@ -43,6 +43,8 @@ class DosPlatform final : public Platform {
   DosError seekFromStart(FileHandle handle, uint32_t offset) override;
   DosError close(FileHandle handle) override;
   bool isSameFile(FileHandle handle, const char* name) override;
+  // DOS itself takes a name in any letter case for the same file.
+  NameMatch findExistingName(char*) override { return NameMatch::None; }
 
   PathSyntax pathSyntax() override { return PathSyntax{'\\', true, '/'}; }
   char currentDrive() override;

@@ -16,8 +16,8 @@ namespace quillet::dos {
 
 class ScreenConsole {
  public:
-  // PrepareConsole: a text mode (mode 3 unless the BIOS mode is 7 or 0 to 3) and
-  // the message attribute from the character at the cursor, bit 7 cleared.
+  // A text mode (mode 3 unless the BIOS mode is 7 or 0 to 3) and the message
+  // attribute from the character at the cursor, bit 7 cleared.
   void prepare();
   void write(const char* text, uint16_t length);
 

@@ -106,6 +106,8 @@ class MemoryPlatform : public Platform {
   DosError seekFromStart(FileHandle handle, uint32_t offset) override;
   DosError close(FileHandle handle) override;
   bool isSameFile(FileHandle handle, const char* name) override;
+  // Names are compared byte for byte, so no other entry is found.
+  NameMatch findExistingName(char*) override { return NameMatch::None; }
   PathSyntax pathSyntax() override { return PathSyntax{'/', false, '/'}; }
   char currentDrive() override { return 0; }
   DosError currentDirectory(char drive, char* buffer, size_t capacity) override;

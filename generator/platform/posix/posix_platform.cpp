@@ -1,5 +1,6 @@
 #include "generator/platform/posix/posix_platform.hpp"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -57,6 +58,14 @@ DosError OpenRegular(const char* name, int flags, mode_t mode, FileHandle& handl
   }
   handle = static_cast<FileHandle>(fd);
   return dos_error::None;
+}
+
+bool SameIgnoringCase(const char* a, const char* b) {
+  const auto capital = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (capital(*a) != capital(*b)) return false;
+  }
+  return *a == *b;
 }
 
 // DOS's read-only file: a regular file without any write permission bit.  DOS
@@ -229,6 +238,25 @@ bool PosixPlatform::isSameFile(FileHandle handle, const char* name) {
   struct stat open, named;
   if (fstat(handle, &open) != 0 || stat(name, &named) != 0) return false;
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+NameMatch PosixPlatform::findExistingName(char* name) {
+  DIR* directory = opendir(".");
+  if (directory == nullptr) return NameMatch::None;
+  NameMatch match = NameMatch::None;
+  char found[NAME_MAX + 1] = {};
+  while (const dirent* entry = readdir(directory)) {
+    if (!SameIgnoringCase(entry->d_name, name)) continue;
+    if (match == NameMatch::One) {
+      match = NameMatch::Several;
+      break;
+    }
+    match = NameMatch::One;
+    memcpy(found, entry->d_name, strlen(name));  // a match is as long as name
+  }
+  closedir(directory);
+  if (match == NameMatch::One) memcpy(name, found, strlen(name));
+  return match;
 }
 
 DosError PosixPlatform::currentDirectory(char, char* buffer, size_t capacity) {

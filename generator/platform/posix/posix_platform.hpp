@@ -9,6 +9,9 @@
 //   root.
 // - The created file is locked exclusively (flock) before it is emptied, and stays
 //   locked to the end of the run; a file another run holds gives DOS error 32.
+// - An entry of the current directory whose name differs from the output name only
+//   in the case of a to z is the file DOS would write, so it is the one emptied and
+//   rewritten; findExistingName finds it.
 // - errno values become DOS error numbers (ToDosError).
 // - Ctrl-Break is SIGINT; its handler only sets the flag.
 // - Writes to the created file are collected below the seam and the input is read
@@ -43,6 +46,7 @@ class PosixPlatform final : public Platform {
   DosError seekFromStart(FileHandle handle, uint32_t offset) override;
   DosError close(FileHandle handle) override;
   bool isSameFile(FileHandle handle, const char* name) override;
+  NameMatch findExistingName(char* name) override;
 
   PathSyntax pathSyntax() override { return PathSyntax{'/', false, '/'}; }
   char currentDrive() override { return 0; }
