@@ -2,10 +2,21 @@
 // text back out of them, and shows them running without DOS.
 #include <CLI/CLI.hpp>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#endif
 
 #include "quillet/cli/command.hpp"
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Standard output carries bytes as they are (quillet text gives LF, and with
+  // --dos the stored CR LF): without this, Windows's C library would turn every
+  // LF into CR LF, and CR LF into CR CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   CLI::App app{"quillet: text files as self-displaying DOS programs", "quillet"};
   app.set_version_flag("--version", "quillet " QUILLET_VERSION);
   app.require_subcommand(1);
