@@ -1,5 +1,7 @@
 #include "quillet/picture/screen_picture.hpp"
 
+#include <cstdint>
+
 #include "quillet/display/cell_colours.hpp"
 
 namespace quillet::picture {
@@ -40,6 +42,14 @@ Picture DrawScreen(const pcsim::Page& page, bool monochrome, const Font& font, i
     }
   }
   return picture;
+}
+
+size_t PixelsApart(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) return SIZE_MAX;
+  size_t apart = 0;
+  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+    apart += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+  return apart;
 }
 
 }  // namespace quillet::picture

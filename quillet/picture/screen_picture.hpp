@@ -4,6 +4,7 @@
 // there so that their lines join.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,5 +27,8 @@ inline constexpr int VgaCellWidth = 9;
 // not drawn.  A cell width of 8 gives the 640 x 400 picture of the 8-pixel modes.
 Picture DrawScreen(const pcsim::Page& page, bool monochrome, const Font& font,
                    int cellWidth = VgaCellWidth);
+
+// The pixels in which two pictures differ; SIZE_MAX when their sizes differ.
+size_t PixelsApart(const Picture& a, const Picture& b);
 
 }  // namespace quillet::picture

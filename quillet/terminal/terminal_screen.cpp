@@ -53,6 +53,21 @@ bool TerminalScreen::open(std::string& error) {
     error = "cannot take over the terminal";
     return false;
   }
+  return takeOver(error);
+}
+
+bool TerminalScreen::open(std::string& error, FILE* output, FILE* input) {
+  std::setlocale(LC_ALL, "");
+  own_ = newterm(nullptr, output, input);
+  if (!own_) {
+    error = "cannot take over the terminal";
+    return false;
+  }
+  set_term(own_);
+  return takeOver(error);
+}
+
+bool TerminalScreen::takeOver(std::string& error) {
   open_ = true;
   if (!fits()) {
     error = "the terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) +
@@ -74,6 +89,8 @@ void TerminalScreen::close() {
   if (!open_) return;
   curs_set(1);
   endwin();
+  if (own_) delscreen(own_);
+  own_ = nullptr;
   open_ = false;
 }
 

@@ -5,12 +5,15 @@
 // 256 where it has them, else its own sixteen (or eight, with bold for bright).
 #pragma once
 
+#include <stdio.h>
 #include <wchar.h>
 
 #include <optional>
 #include <string>
 
 #include "pcsim/machine.hpp"
+
+typedef struct screen SCREEN;
 
 namespace quillet::terminal {
 
@@ -34,6 +37,9 @@ class TerminalScreen {
   // Takes over the terminal.  False, with the reason in `error` and the terminal
   // given back, when it has fewer than 80 x 26 cells.
   bool open(std::string& error);
+  // The same on other streams, as a benchmark measures the drawing: the size
+  // then comes from the environment's LINES and COLUMNS.
+  bool open(std::string& error, FILE* output, FILE* input);
   void close();
   // After a resize: whether the screen still fits.
   bool fits() const;
@@ -53,7 +59,10 @@ class TerminalScreen {
   void setUpColours();
   int pairOf(uint8_t foreground, uint8_t background) const;
 
+  bool takeOver(std::string& error);
+
   bool open_ = false;
+  SCREEN* own_ = nullptr;  // the screen of open() on other streams
   Depth depth_ = Depth::Eight;
 };
 

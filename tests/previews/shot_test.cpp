@@ -47,14 +47,6 @@ picture::Picture Decoded(const std::string& path) {
   return picture ? *picture : picture::Picture{};
 }
 
-size_t PixelsApart(const picture::Picture& a, const picture::Picture& b) {
-  if (a.width != b.width || a.height != b.height) return SIZE_MAX;
-  size_t apart = 0;
-  for (size_t i = 0; i < a.rgb.size(); i += 3)
-    apart += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
-  return apart;
-}
-
 struct GoldenCase {
   const char* golden;  // in golden/
   std::vector<std::string> words;
@@ -72,7 +64,8 @@ TEST_P(GoldenPicture, MatchesPixelForPixel) {
   const picture::Picture made = Decoded(folder / "out.png");
   EXPECT_EQ(made.width, 720);
   EXPECT_EQ(made.height, 400);
-  EXPECT_EQ(PixelsApart(made, Decoded(std::string(GOLDEN_DIR) + "/" + c.golden)), 0u) << c.golden;
+  EXPECT_EQ(picture::PixelsApart(made, Decoded(std::string(GOLDEN_DIR) + "/" + c.golden)), 0u)
+      << c.golden;
 }
 
 // The same cases as scripts/golden-pictures.sh.
@@ -93,7 +86,8 @@ TEST(Shot, KeysChangeThePicture) {
   ShotFolder folder;
   ASSERT_EQ(folder.shot({"SAMPLE.com", "-o", "first.png"}).exitCode, 0);
   ASSERT_EQ(folder.shot({"SAMPLE.com", "--keys", "End", "-o", "last.png"}).exitCode, 0);
-  EXPECT_GT(PixelsApart(Decoded(folder / "first.png"), Decoded(folder / "last.png")), 1000u);
+  EXPECT_GT(picture::PixelsApart(Decoded(folder / "first.png"), Decoded(folder / "last.png")),
+            1000u);
 }
 
 TEST(Shot, DefaultNameIsTheProgramsWithPng) {
@@ -112,7 +106,8 @@ TEST(Shot, EveryKeyWritesOnePictureAtEachKeyRequest) {
     EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
   EXPECT_FALSE(std::filesystem::exists(folder / "page-003.png"));
   EXPECT_FALSE(std::filesystem::exists(folder / "page.png"));
-  EXPECT_GT(PixelsApart(Decoded(folder / "page-000.png"), Decoded(folder / "page-001.png")), 0u);
+  EXPECT_GT(
+      picture::PixelsApart(Decoded(folder / "page-000.png"), Decoded(folder / "page-001.png")), 0u);
 }
 
 struct RefusalCase {
