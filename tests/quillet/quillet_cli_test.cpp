@@ -232,6 +232,16 @@ TEST_F(QuilletCli, TooLargeIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(fits.exitCode, 0) << fits.standardError;
   EXPECT_EQ(ReadFile(Path("BIG.com")).size(), layout::MaxGeneratedFileSize);
   EXPECT_NE(fits.standardError.find("64,768 bytes, 100% of the limit"), std::string::npos);
+
+  // --split leaves a text that fits as one program, and splits one a byte over.
+  fs::remove(Path("BIG.com"));
+  ASSERT_EQ(Quillet({"make", "big.txt", "--split"}).exitCode, 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"BIG.com", "big.txt"}));
+  fs::remove(Path("BIG.com"));
+  text = LinesFilling(64550) + std::string(79, 'y') + " " + std::string(137, 'z') + "\n";
+  WriteFile(Path("big.txt"), text);
+  ASSERT_EQ(Quillet({"make", "big.txt", "--split"}).exitCode, 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"BIG1.com", "BIG2.com", "big.txt"}));
 }
 
 TEST_F(QuilletCli, SplitWritesPartsWithinTheLimitThatNameTheNext) {
