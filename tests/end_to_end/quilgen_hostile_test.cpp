@@ -12,6 +12,7 @@
 
 #include "harness/support/expected_console.hpp"
 #include "harness/support/files.hpp"
+#include "harness/support/in_temporary_directory.hpp"
 #include "harness/support/process.hpp"
 
 namespace quillet {
@@ -25,16 +26,9 @@ using testing::RunProcess;
 using testing::TemporaryDirectory;
 using testing::WriteFile;
 
-class QuilgenHostile : public ::testing::Test {
+class QuilgenHostile : public testing::InTemporaryDirectory<> {
  protected:
-  ProcessResult run(std::vector<std::string> argv) {
-    ProcessOptions options;
-    options.directory = dir_.path();
-    return RunProcess(argv, options);
-  }
-  std::string path(const std::string& name) const { return dir_ / name; }
-
-  TemporaryDirectory dir_;
+  ProcessResult run(std::vector<std::string> argv) { return RunProcess(argv, inDirectory()); }
 };
 
 TEST_F(QuilgenHostile, OutputLockedByAnotherRun_Report032_FileUntouched) {

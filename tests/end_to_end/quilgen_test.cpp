@@ -9,6 +9,7 @@
 
 #include "harness/support/expected_console.hpp"
 #include "harness/support/files.hpp"
+#include "harness/support/in_temporary_directory.hpp"
 #include "harness/support/process.hpp"
 #include "tests/end_to_end/quilgen_cases.hpp"
 
@@ -25,7 +26,7 @@ using testing::WriteFile;
 using testing::Banner;
 using testing::ExitCase;
 
-class Quilgen : public ::testing::Test {
+class Quilgen : public testing::InTemporaryDirectory<> {
  protected:
   ProcessResult run(const std::vector<std::string>& words, ProcessOptions options = {}) {
     std::vector<std::string> argv{QUILGEN_PATH};
@@ -33,14 +34,10 @@ class Quilgen : public ::testing::Test {
     if (options.directory.empty()) options.directory = dir_.path();
     return RunProcess(argv, options);
   }
-  std::string path(const std::string& name) const { return dir_ / name; }
-  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
   static std::string expected(const std::vector<std::string>& lines, uint8_t colorByte = 0x1F) {
     return testing::ExpectedFile(lines, colorByte);
   }
-
-  TemporaryDirectory dir_;
 };
 
 TEST_F(Quilgen, Converts_FileInCurrentDirectory_MessagesOnStandardError) {

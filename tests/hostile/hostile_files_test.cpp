@@ -11,6 +11,7 @@
 
 #include "common/file_layout.hpp"
 #include "harness/support/files.hpp"
+#include "harness/support/in_temporary_directory.hpp"
 #include "harness/support/process.hpp"
 
 namespace quillet {
@@ -89,25 +90,24 @@ const HostileFile HostileFiles[] = {
      0, ""},
 };
 
-class HostileFileTest : public ::testing::TestWithParam<HostileFile> {
+class HostileFileTest
+    : public testing::InTemporaryDirectory<::testing::TestWithParam<HostileFile>> {
  protected:
   void SetUp() override {
-    testing::WriteFile(dir_ / "hostile.com", GetParam().damage(Generated(dir_)));
+    testing::WriteFile(path("hostile.com"), GetParam().damage(Generated(dir_)));
   }
-  ProcessResult Quillet(std::vector<std::string> words) {
+  ProcessResult runQuillet(std::vector<std::string> words) {
     words.insert(words.begin(), QUILLET_PATH);
-    ProcessOptions options;
-    options.directory = dir_.path();
+    ProcessOptions options = inDirectory();
     options.timeLimit = std::chrono::seconds(60);
     return RunProcess(words, options);
   }
-  TemporaryDirectory dir_;
 };
 
 TEST_P(HostileFileTest, TextAndInfoSayWhatIsWrong) {
   for (const char* command : {"text", "info"}) {
     SCOPED_TRACE(command);
-    const ProcessResult result = Quillet({command, "hostile.com"});
+    const ProcessResult result = runQuillet({command, "hostile.com"});
     EXPECT_EQ(result.exitCode, GetParam().readerExit) << result.standardError;
     EXPECT_NE(result.standardError.find(GetParam().readerMessage), std::string::npos)
         << result.standardError;
