@@ -16,6 +16,7 @@ function startWorker() {
 }
 
 const worker = startWorker();
+const cellColours = { colour: null, monochrome: null };
 const pending = new Map();
 let nextId = 1;
 let resolveReady;
@@ -23,6 +24,8 @@ const workerReady = new Promise((resolve) => (resolveReady = resolve));
 
 worker.onmessage = ({ data }) => {
   if (data.op === "ready") {
+    cellColours.colour = data.colours;
+    cellColours.monochrome = data.monochrome;
     document.body.dataset.readyMs = performance.now().toFixed(1); // since the navigation began
     resolveReady();
     return;
@@ -187,7 +190,7 @@ function showScreen(answer) {
     return;
   }
   window.quillet.lastScreen = answer;
-  screen.draw(answer.page, monochrome(), answer.cursor);
+  screen.draw(answer.page, monochrome() ? cellColours.monochrome : cellColours.colour, answer.cursor);
   $("screen-text").textContent = answer.text;
   const machine = MachineNames[$("machine").value];
   const keys = `${answer.keysTaken} key${answer.keysTaken === 1 ? "" : "s"}`;

@@ -12,7 +12,10 @@ if (typeof QuilletModule === "undefined") importScripts("quillet_wasm.js");
 let wasm = null;
 const ready = QuilletModule().then((module) => {
   wasm = module;
-  postMessage({ op: "ready" });
+  // The colours of the 256 attributes on a colour and on a monochrome adapter.
+  const colours = wasm.HEAPU8.slice(wasm._QuilletCellColours(0), wasm._QuilletCellColours(0) + 256 * 7);
+  const monochrome = wasm.HEAPU8.slice(wasm._QuilletCellColours(1), wasm._QuilletCellColours(1) + 256 * 7);
+  postMessage({ op: "ready", colours, monochrome });
 });
 
 // Bytes into the module's memory for one call; freed by the caller.

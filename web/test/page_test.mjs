@@ -38,6 +38,36 @@ function nativeMake(text, textName, programName, options = []) {
   return { program: readFileSync(join(folder, programName)), report };
 }
 
+// quillet shot's picture of the program after the keys, as PNG bytes.
+function nativeShot(program, keys, machine) {
+  const folder = mkdtempSync(join(work, "shot-"));
+  writeFileSync(join(folder, "P.COM"), program);
+  const args = ["shot", "P.COM", "--machine", machine, "-o", "P.png"];
+  if (keys.length) args.push("--keys", keys.join(","));
+  execFileSync(env("QUILLET"), args, { cwd: folder, stdio: "pipe" });
+  return readFileSync(join(folder, "P.png"));
+}
+
+// The pixels where two PNG pictures differ, decoded by the browser.
+async function differingPixels(page, first, second) {
+  return page.evaluate(async (first, second) => {
+    const pixels = async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      return { width: bitmap.width, height: bitmap.height, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [a, b] = [await pixels(first), await pixels(second)];
+    if (a.width !== b.width || a.height !== b.height) return -1;
+    let differing = 0;
+    for (let i = 0; i < a.data.length; i += 4) {
+      if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) ++differing;
+    }
+    return differing;
+  }, [...first], [...second]);
+}
+
 function nativeText(program) {
   const path = join(mkdtempSync(join(work, "text-")), "P.COM");
   writeFileSync(path, program);
@@ -297,6 +327,15 @@ test("the program and the screen picture download", async () => {
   const png = readFileSync(join(folder, "SAMPLE.png"));
   assert.equal(png.readUInt32BE(16), 720);
   assert.equal(png.readUInt32BE(20), 400);
+  assert.equal(await differingPixels(page, png, nativeShot(sampleProgram(), [], "vga")), 0, "the page's picture differs from quillet shot's");
+
+  // A monochrome machine's picture too, after a key.
+  await page.select("#machine", "3");
+  await page.waitForFunction(() => document.body.dataset.keysTaken === "0" && document.getElementById("status").textContent.includes("MDA"));
+  await page.click("[data-key=PgDn]");
+  await page.waitForFunction(() => document.body.dataset.keysTaken === "1");
+  const mono = Buffer.from(await page.$eval("#screen", (canvas) => canvas.toDataURL("image/png").split(",")[1]), "base64");
+  assert.equal(await differingPixels(page, mono, nativeShot(sampleProgram(), ["PgDn"], "mda")), 0, "the page's MDA picture differs from quillet shot's");
   await page.screenshot({ path: join(shots, "web-page.png") });
   await page.close();
   console.log(`screenshots in ${shots}: ${readdirSync(shots).join(", ")}`);
