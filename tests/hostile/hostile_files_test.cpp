@@ -5,6 +5,7 @@
 // the emulated PC to a stop or a fault with its reason.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,8 +121,49 @@ TEST_P(HostileFileTest, TextAndInfoSayWhatIsWrong) {
   }
 }
 
+// The picture of the screen the file leaves: a PNG, or one line with the reason the
+// emulated PC stopped.
+TEST_P(HostileFileTest, ShotGivesAPictureOrTheReason) {
+  const ProcessResult result = Quillet({"shot", "hostile.com", "-o", "screen.png"});
+  if (result.exitCode == 0) {
+    EXPECT_EQ(testing::ReadFile(dir_ / "screen.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
+  } else {
+    EXPECT_EQ(result.exitCode, 1) << result.standardError;
+    EXPECT_TRUE(result.standardError.starts_with("quillet shot: ")) << result.standardError;
+    EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1)
+        << result.standardError;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "screen.png"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(HostileFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The live player on every hostile file in a terminal: each comes to its status
+// line; a program that ends, or stops the emulated PC, says so there.
+TEST(HostileFiles, ViewComesToItsStatusLineOnEach) {
+  TemporaryDirectory dir;
+  const Bytes generated = Generated(dir);
+  std::vector<std::string> argv{"/bin/bash", VIEW_IN_TMUX, TMUX_PATH, QUILLET_PATH};
+  for (const HostileFile& file : HostileFiles) {
+    testing::WriteFile(dir / (std::string(file.name) + ".com"), file.damage(generated));
+    argv.push_back(dir / (std::string(file.name) + ".com"));
+  }
+  ProcessOptions options;
+  options.timeLimit = std::chrono::seconds(120);
+  const ProcessResult result = RunProcess(argv, options);
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  // Each file's line, by its name.
+  const auto lineOf = [&](const std::string& name) {
+    const size_t at = result.standardOutput.find(name + ".com: ");
+    if (at == std::string::npos) return std::string();
+    return result.standardOutput.substr(at, result.standardOutput.find('\n', at) - at);
+  };
+  for (const HostileFile& file : HostileFiles) EXPECT_NE(lineOf(file.name), "") << file.name;
+  EXPECT_NE(lineOf("empty").find("stopped: ran into zeros"), std::string::npos);
+  EXPECT_NE(lineOf("another_program_in_front").find("exit code 7"), std::string::npos);
+  EXPECT_NE(lineOf("all_ff_64_kib").find("refused: quillet view: "), std::string::npos);
+}
 
 }  // namespace
 }  // namespace quillet

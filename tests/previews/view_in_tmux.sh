@@ -9,45 +9,12 @@
 set -euo pipefail
 tmux_program=$1 quillet=$2 quilgen=$3 pcsim=$4 sample=$5
 
-export LC_ALL=C.UTF-8
 work=$(mktemp -d)
-# A server of its own, its socket in the work folder.
-export TMUX_TMPDIR="$work"
-unset TMUX
-socket="quillet-view-test"
-tmux() { "$tmux_program" -L "$socket" -f /dev/null "$@"; }
-# A new server now and then exits at its start on a busy machine; it gets three tries.
-start_pane() {
-  for _ in 1 2 3; do
-    tmux new-session -d "$@" && return 0
-    sleep 0.5
-  done
-  fail "tmux does not start"
-}
-cleanup() {
-  tmux kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane:" >&2
-  tmux capture-pane -p >&2 || true
-  exit 1
-}
+source "$(dirname "$0")/../../harness/support/tmux_pane.sh"
 
 cp "$sample" "$work/SAMPLE.TXT"
 (cd "$work" && "$quilgen" SAMPLE.TXT /e >/dev/null)
 
-pane() { tmux capture-pane -p | sed 's/ *$//'; }
-# Waits until the pane shows the text, for up to ten seconds.
-wait_for() {
-  for _ in $(seq 100); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the pane never showed '$1'"
-}
 # The 25 rows pcsim prints after the keys.
 expected_rows() {
   "$pcsim" ${1:+--keys "$1"} "$work/SAMPLE.com" | sed -n 's/^|\(.*\)|$/\1/p' | sed 's/ *$//'
