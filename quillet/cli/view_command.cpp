@@ -16,6 +16,7 @@ namespace {
 
 constexpr int ExitFailure = 1;
 
+using preview::FaultPlace;
 using preview::FaultText;
 
 struct ViewOptions {
@@ -33,7 +34,9 @@ std::string Status(const pcsim::LiveMachine& live, const std::string& note) {
       text += "exit code " + std::to_string(live.exitCode()) + " | any key leaves";
       break;
     case pcsim::Stop::Fault:
-      text += "stopped: " + FaultText(live.report()) + " | any key leaves";
+      // The reason's name and place first: a long detail may run past the line.
+      text += "stopped: " + std::string(pcsim::NameOf(live.fault())) + " at " +
+              FaultPlace(live.report()) + " | any key leaves | " + live.faultDetail();
       break;
   }
   if (!note.empty()) text += " | " + note;

@@ -32,9 +32,13 @@ std::optional<PreparedRun> PrepareRun(const ProgramRunOptions& options, const st
   return prepared;
 }
 
+std::string FaultPlace(const pcsim::RunReport& report) {
+  return pcsim::HexDigits(report.faultCs, 4) + ":" + pcsim::HexDigits(report.faultIp, 4);
+}
+
 std::string FaultText(const pcsim::RunReport& report) {
   return std::string(pcsim::NameOf(report.fault)) + ": " + report.faultDetail + " at " +
-         pcsim::HexDigits(report.faultCs, 4) + ":" + pcsim::HexDigits(report.faultIp, 4);
+         FaultPlace(report);
 }
 
 }  // namespace quillet::preview

@@ -34,5 +34,7 @@ std::optional<PreparedRun> PrepareRun(const ProgramRunOptions& options, const st
 
 // "forbidden write: write of 41h to 10000h, ... at 1000:0109"
 std::string FaultText(const pcsim::RunReport& report);
+// "1000:0109", the instruction that faulted.
+std::string FaultPlace(const pcsim::RunReport& report);
 
 }  // namespace quillet::preview

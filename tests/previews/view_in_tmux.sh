@@ -2,8 +2,9 @@
 # quillet view as a person uses it: the sample's generated file in a tmux pane of
 # 80 x 26, keys sent one by one, and the pane read after each.  The 25 rows must
 # be the ones pcsim prints for the same keys; the status line under them tells
-# the machine, the keys so far and, at the end, the exit code.  A pane of 60 x 20
-# and a run without a terminal get a one-line refusal and exit code 1.
+# the machine, the keys so far and, at the end, the exit code.  A fault stops the
+# player with its reason; a pane of 60 x 20 and a run without a terminal get a
+# one-line refusal and exit code 1.
 #
 # view_in_tmux.sh TMUX QUILLET QUILGEN PCSIM SAMPLE_TEXT
 set -euo pipefail
@@ -49,6 +50,19 @@ check_rows "$keys,Esc"
 tmux send-keys q
 for _ in $(seq 100); do [ -s "$work/exit" ] && break; sleep 0.1; done
 [ "$(cat "$work/exit" 2>/dev/null)" = 0 ] || fail "the player did not leave with exit code 0"
+tmux kill-server
+
+# A fault stops the program: the status line gives the reason, any key leaves
+# the player with exit code 1 and the reason on standard error.
+printf '\xF4' > "$work/HALT.com"
+start_pane -x 80 -y 26 \
+  "cd '$work' && TERM=screen '$quillet' view HALT.com 2> '$work/halt.err'; echo \$? > '$work/halt.exit'; sleep 60"
+wait_for "keys: 0 | stopped: halted at 1000:0100 | any key leaves"
+tmux send-keys q
+for _ in $(seq 100); do [ -s "$work/halt.exit" ] && break; sleep 0.1; done
+[ "$(cat "$work/halt.exit" 2>/dev/null)" = 1 ] || fail "a fault did not give exit code 1"
+grep -qF "quillet view: the program stopped: halted" "$work/halt.err" ||
+  fail "a fault: $(cat "$work/halt.err")"
 tmux kill-server
 
 # Too small a terminal: one clear line, exit code 1.
