@@ -71,11 +71,20 @@ TEST_F(QuilgenExe, FullPathWithDriveAndDots_NamesTheFile) {
   EXPECT_EQ(ReadFile(path("NOTES.com")), testing::ExpectedFile({"x"}));
 }
 
-TEST_F(QuilgenExe, NameWithBlanks_IsOneWord_ExistingOutputRewritten) {
+TEST_F(QuilgenExe, NameWithBlanks_IsOneWord_AndNoNameDosTakes) {
   WriteFile(path("my notes.txt"), "x\r\n");
-  WriteFile(path("MY NOTES.com"), std::string(100000, 'z'));
-  EXPECT_EQ(run({"my notes.txt"}).exitCode, 0u);
-  EXPECT_EQ(ReadFile(path("MY NOTES.com")), testing::ExpectedFile({"x"}));
+  const WindowsProcessResult result = run({"my notes.txt"});
+  EXPECT_EQ(result.exitCode, 1u);
+  EXPECT_EQ(result.standardError,
+            Banner + "Not written: \"MY NOTES.com\" is not a file name DOS takes.\r\n");
+  EXPECT_FALSE(exists("MY NOTES.com"));
+}
+
+TEST_F(QuilgenExe, ExistingOutput_IsEmptiedAndRewritten) {
+  WriteFile(path("a.txt"), "short\r\n");
+  WriteFile(path("A.com"), std::string(100000, 'z'));
+  EXPECT_EQ(run({"a.txt"}).exitCode, 0u);
+  EXPECT_EQ(ReadFile(path("A.com")), testing::ExpectedFile({"short"}));
 }
 
 class QuilgenExeExits : public QuilgenExe, public ::testing::WithParamInterface<ExitCase> {};

@@ -42,6 +42,8 @@ class WindowsPlatform final : public Platform {
   DosError seekFromStart(FileHandle handle, uint32_t offset) override;
   DosError close(FileHandle handle) override;
   bool isSameFile(FileHandle handle, const char* name) override;
+  // Windows itself ignores the case of names, as DOS does.
+  NameMatch findExistingName(char*) override { return NameMatch::None; }
 
   PathSyntax pathSyntax() override { return PathSyntax{'\\', true, '/'}; }
   char currentDrive() override;
