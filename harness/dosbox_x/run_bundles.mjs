@@ -22,8 +22,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const emulatorsDist = path.join(process.env.QUILLET_NODE_MODULES ?? path.join(here, 'node_modules'),
-                                'emulators', 'dist');
+const emulatorsDist = path.join(here, 'node_modules', 'emulators', 'dist');
 const exitGraceMs = 2000;
 
 function filesBelow(root, prefix = '') {
@@ -58,7 +57,10 @@ function serve() {
 }
 
 // In the page: start DOSBox-X on the files, wait for the marker, read every
-// file back, end the emulator under a timer.
+// file back, end the emulator under a timer.  The files come as base64 and are
+// decoded into fresh arrays here: the package sends an array's whole buffer, so
+// a view into a larger one (a small Node Buffer lies in a shared pool) would
+// bring the rest along.
 async function runInPage(files, marker, timeLimitMs, exitGraceMs) {
   const decode = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
   const encode = (bytes) => {
@@ -72,11 +74,11 @@ async function runInPage(files, marker, timeLimitMs, exitGraceMs) {
   emulators.pathPrefix = '/emulators/';
   const entries = files.map(({ path, base64 }) => ({ path, contents: decode(base64) }));
   const ci = await emulators.dosboxXJspiWorker(entries);
-  let console = '';
+  let shown = '';
   const ended = new Promise((resolve) => {
     ci.events().onStdout((text) => {
-      console += text;
-      if (console.includes(marker)) resolve('marker');
+      shown += text;
+      if (shown.includes(marker)) resolve('marker');
     });
   });
   const how = await Promise.race([ended, timer(timeLimitMs)]);
@@ -90,7 +92,7 @@ async function runInPage(files, marker, timeLimitMs, exitGraceMs) {
   };
   if (how === 'marker') await walk(await ci.fsTree(), '');
   await Promise.race([ci.exit(), timer(exitGraceMs)]);
-  return { finished: how === 'marker', console, files: read };
+  return { finished: how === 'marker', console: shown, files: read };
 }
 
 async function main() {
