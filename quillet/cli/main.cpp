@@ -1,6 +1,7 @@
 // quillet: turns today's text files into DOS programs that show them, gives the
 // text back out of them, and shows them running without DOS.
 #include <CLI/CLI.hpp>
+#include <string>
 #include <vector>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -26,10 +27,15 @@ int main(int argc, char** argv) {
       quillet::cli::AddInfoCommand(app), quillet::cli::AddViewCommand(app),
       quillet::cli::AddShotCommand(app)};
 
+  // A bad command line is one line and exit code 1, like every other refusal.
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return "quillet: " + std::string(error.what()) + " (--help explains)\n";
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error);
+    const int code = app.exit(error);
+    return code == static_cast<int>(CLI::ExitCodes::Success) ? 0 : 1;
   }
   for (const auto& command : commands) {
     if (command.app->parsed()) return command.run();

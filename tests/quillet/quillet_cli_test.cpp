@@ -180,6 +180,25 @@ TEST_F(QuilletCli, ColoursByNumberAndNameAndTheirRefusals) {
   }
 }
 
+TEST_F(QuilletCli, BadOptionsAreOneLineAndExitCodeOne) {
+  WriteFile(Path("t.txt"), "x\n");
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"make", "t.txt", "--width", "90"},
+        {"make"},
+        {"make", "t.txt", "--encoding", "ebcdic"},
+        {"make", "t.txt", "--cut", "--width", "40"},
+        {"text"},
+        {"info", "a", "b"}}) {
+    const ProcessResult result = Quillet(words);
+    EXPECT_EQ(result.exitCode, 1) << words[0];
+    EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+        << result.standardError;
+    EXPECT_TRUE(result.standardError.starts_with("quillet: ")) << result.standardError;
+  }
+  EXPECT_FALSE(Exists("T.com"));
+  EXPECT_EQ(Quillet({"make", "--help"}).exitCode, 0);
+}
+
 TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
   WriteFile(Path("my notes.txt"), "x\n");
   const ProcessResult unnamed = Quillet({"make", "my notes.txt"});
