@@ -124,7 +124,7 @@ TEST_P(HostileFileTest, TextAndInfoSayWhatIsWrong) {
 // The picture of the screen the file leaves: a PNG, or one line with the reason the
 // emulated PC stopped.
 TEST_P(HostileFileTest, ShotGivesAPictureOrTheReason) {
-  const ProcessResult result = Quillet({"shot", "hostile.com", "-o", "screen.png"});
+  const ProcessResult result = runQuillet({"shot", "hostile.com", "-o", "screen.png"});
   if (result.exitCode == 0) {
     EXPECT_EQ(testing::ReadFile(dir_ / "screen.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
   } else {

@@ -10,6 +10,7 @@
 #include "common/cp437/cp437.hpp"
 #include "common/file_layout.hpp"
 #include "harness/support/files.hpp"
+#include "harness/support/in_temporary_directory.hpp"
 #include "harness/support/process.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
 
@@ -25,28 +26,17 @@ using testing::RunProcess;
 using testing::TemporaryDirectory;
 using testing::WriteFile;
 
-class QuilletCli : public ::testing::Test {
+class QuilletCli : public testing::InTemporaryDirectory<> {
  protected:
-  ProcessResult Quillet(const std::vector<std::string>& words) {
+  ProcessResult runQuillet(const std::vector<std::string>& words) {
     std::vector<std::string> argv{QUILLET_PATH};
     argv.insert(argv.end(), words.begin(), words.end());
-    ProcessOptions options;
-    options.directory = dir_.path();
-    return RunProcess(argv, options);
+    return RunProcess(argv, inDirectory());
   }
-  ProcessResult Shell(const std::string& command) {
-    ProcessOptions options;
-    options.directory = dir_.path();
-    return RunProcess({"/bin/sh", "-c", command}, options);
+  ProcessResult shell(const std::string& command) {
+    return RunProcess({"/bin/sh", "-c", command}, inDirectory());
   }
-  ProcessOptions InDir() const {
-    ProcessOptions options;
-    options.directory = dir_.path();
-    return options;
-  }
-  std::string Path(const std::string& name) const { return dir_ / name; }
-  bool Exists(const std::string& name) const { return fs::exists(Path(name)); }
-  std::vector<std::string> Files() const {
+  std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_.path())) {
       names.push_back(entry.path().filename().string());
@@ -56,13 +46,11 @@ class QuilletCli : public ::testing::Test {
   }
 
   // The lines as quillet text writes them: UTF-8 through the code page 437 table.
-  static std::string Utf8Text(const std::vector<std::string>& lines) {
+  static std::string utf8Text(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += cp437::ToUtf8(line) + "\n";
     return text;
   }
-
-  TemporaryDirectory dir_;
 };
 
 struct Text {
@@ -92,28 +80,28 @@ const Text Texts[] = {
 TEST_F(QuilletCli, MakeIsQuilgenOnThePreparedTextAndTextGivesItBack) {
   for (const Text& text : Texts) {
     SCOPED_TRACE(text.name);
-    WriteFile(Path("in.txt"), text.bytes);
-    const ProcessResult made = Quillet({"make", "in.txt", "-o", "OUT.COM", "--colour", "$4E"});
+    WriteFile(path("in.txt"), text.bytes);
+    const ProcessResult made = runQuillet({"make", "in.txt", "-o", "OUT.COM", "--colour", "$4E"});
     ASSERT_EQ(made.exitCode, 0) << made.standardError;
 
     const tp::PreparedText prepared = tp::PrepareText(text.bytes, {});
-    WriteFile(Path("PREP.TXT"), tp::DosText(prepared.lines));
-    const ProcessResult quilgen = RunProcess({QUILGEN_PATH, "PREP.TXT", "78"}, InDir());
+    WriteFile(path("PREP.TXT"), tp::DosText(prepared.lines));
+    const ProcessResult quilgen = RunProcess({QUILGEN_PATH, "PREP.TXT", "78"}, inDirectory());
     ASSERT_EQ(quilgen.exitCode, 0) << quilgen.standardError;
-    EXPECT_EQ(ReadFile(Path("OUT.COM")), ReadFile(Path("PREP.com")));
+    EXPECT_EQ(ReadFile(path("OUT.COM")), ReadFile(path("PREP.com")));
 
-    const ProcessResult back = Quillet({"text", "OUT.COM"});
+    const ProcessResult back = runQuillet({"text", "OUT.COM"});
     EXPECT_EQ(back.exitCode, 0) << back.standardError;
-    EXPECT_EQ(back.standardOutput, Utf8Text(prepared.lines));
-    const ProcessResult dos = Quillet({"text", "OUT.COM", "--dos", "-o", "BACK.TXT"});
+    EXPECT_EQ(back.standardOutput, utf8Text(prepared.lines));
+    const ProcessResult dos = runQuillet({"text", "OUT.COM", "--dos", "-o", "BACK.TXT"});
     EXPECT_EQ(dos.exitCode, 0) << dos.standardError;
-    EXPECT_EQ(ReadFile(Path("BACK.TXT")), tp::DosText(prepared.lines));
+    EXPECT_EQ(ReadFile(path("BACK.TXT")), tp::DosText(prepared.lines));
   }
 }
 
 TEST_F(QuilletCli, ReportsOneSummaryLineThenEachLossyChange) {
-  WriteFile(Path("notes.txt"), "caf\xC3\xA9 \xC5\x91\n" + Words(30) + "\n\xE2\x82\xAC\n");
-  const ProcessResult result = Quillet({"make", "notes.txt"});
+  WriteFile(path("notes.txt"), "caf\xC3\xA9 \xC5\x91\n" + Words(30) + "\n\xE2\x82\xAC\n");
+  const ProcessResult result = runQuillet({"make", "notes.txt"});
   ASSERT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, "");
   // The Viewer's 1350 bytes, 7 for the first line, 110 for the paragraph's two
@@ -123,16 +111,16 @@ TEST_F(QuilletCli, ReportsOneSummaryLineThenEachLossyChange) {
             "replaced\n"
             "notes.txt:1:6: warning: U+0151 \"\xC5\x91\" became \"o\"\n"
             "notes.txt:3:1: warning: U+20AC \"\xE2\x82\xAC\" became \"EUR\"\n");
-  EXPECT_EQ(ReadFile(Path("NOTES.com")).size(), 1471u);
+  EXPECT_EQ(ReadFile(path("NOTES.com")).size(), 1471u);
 
-  EXPECT_EQ(Quillet({"make", "notes.txt", "--quiet"}).standardError, "");
+  EXPECT_EQ(runQuillet({"make", "notes.txt", "--quiet"}).standardError, "");
 }
 
 TEST_F(QuilletCli, ShowsAtMostTwentyChangesThenTheirCount) {
   std::string euros;
   for (int i = 0; i < 25; ++i) euros += "\xE2\x82\xAC";
-  WriteFile(Path("t.txt"), euros);
-  const ProcessResult result = Quillet({"make", "t.txt"});
+  WriteFile(path("t.txt"), euros);
+  const ProcessResult result = runQuillet({"make", "t.txt"});
   ASSERT_EQ(result.exitCode, 0);
   EXPECT_NE(result.standardError.find("t.txt:1:20: warning:"), std::string::npos);
   EXPECT_EQ(result.standardError.find("t.txt:1:21: warning:"), std::string::npos);
@@ -141,42 +129,42 @@ TEST_F(QuilletCli, ShowsAtMostTwentyChangesThenTheirCount) {
 }
 
 TEST_F(QuilletCli, StrictRefusesALossyChangeAndWritesNothing) {
-  WriteFile(Path("t.txt"),
+  WriteFile(path("t.txt"),
             "plain\nfa\xC3\xA7"
             "ade \xE2\x80\x94 ok\n");
-  const ProcessResult result = Quillet({"make", "t.txt", "--strict"});
+  const ProcessResult result = runQuillet({"make", "t.txt", "--strict"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardError,
             "t.txt:2:8: error: U+2014 \"\xE2\x80\x94\" became \"--\"\n"
             "quillet make: 1 lossy change with --strict; nothing written\n");
-  EXPECT_FALSE(Exists("T.com"));
+  EXPECT_FALSE(exists("T.com"));
   // Exact characters alone (ç is in code page 437) pass.
-  WriteFile(Path("t.txt"),
+  WriteFile(path("t.txt"),
             "fa\xC3\xA7"
             "ade\n");
-  EXPECT_EQ(Quillet({"make", "t.txt", "--strict"}).exitCode, 0);
-  EXPECT_TRUE(Exists("T.com"));
+  EXPECT_EQ(runQuillet({"make", "t.txt", "--strict"}).exitCode, 0);
+  EXPECT_TRUE(exists("T.com"));
 }
 
 TEST_F(QuilletCli, ColoursByNumberAndNameAndTheirRefusals) {
-  WriteFile(Path("t.txt"), "x\n");
+  WriteFile(path("t.txt"), "x\n");
   for (const auto& [colour, stored] : std::vector<std::pair<std::string, uint8_t>>{
            {"0x1F", 0x1F}, {"78", 0x4E}, {"yellow-on-red", 0x4E}, {"$70", 0x70}}) {
-    ASSERT_EQ(Quillet({"make", "t.txt", "--colour", colour}).exitCode, 0) << colour;
-    EXPECT_EQ(static_cast<uint8_t>(ReadFile(Path("T.com"))[layout::ColorByteOffset]), stored);
+    ASSERT_EQ(runQuillet({"make", "t.txt", "--colour", colour}).exitCode, 0) << colour;
+    EXPECT_EQ(static_cast<uint8_t>(ReadFile(path("T.com"))[layout::ColorByteOffset]), stored);
   }
-  const ProcessResult bright = Quillet({"make", "t.txt", "--colour", "white-on-light-blue"});
+  const ProcessResult bright = runQuillet({"make", "t.txt", "--colour", "white-on-light-blue"});
   EXPECT_EQ(bright.exitCode, 0);
   EXPECT_NE(bright.standardError.find("note: colour 159 (white-on-light-blue) has bit 7 set"),
             std::string::npos);
 
-  fs::remove(Path("T.com"));
+  fs::remove(path("T.com"));
   for (const std::string colour : {"1Fx", "pink-on-blue", "blue-on-blue", "0", "300"}) {
-    const ProcessResult result = Quillet({"make", "t.txt", "--colour", colour});
+    const ProcessResult result = runQuillet({"make", "t.txt", "--colour", colour});
     EXPECT_EQ(result.exitCode, 1) << colour;
     EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
         << result.standardError;
-    EXPECT_FALSE(Exists("T.com")) << colour;
+    EXPECT_FALSE(exists("T.com")) << colour;
   }
 }
 
@@ -200,26 +188,26 @@ TEST_F(QuilletCli, BadOptionsAreOneLineAndExitCodeOne) {
 }
 
 TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
-  WriteFile(Path("my notes.txt"), "x\n");
-  const ProcessResult unnamed = Quillet({"make", "my notes.txt"});
+  WriteFile(path("my notes.txt"), "x\n");
+  const ProcessResult unnamed = runQuillet({"make", "my notes.txt"});
   EXPECT_EQ(unnamed.exitCode, 1);
   EXPECT_NE(unnamed.standardError.find("'MY NOTES.com' is not a name DOS can run"),
             std::string::npos);
-  EXPECT_EQ(Quillet({"make", "my notes.txt", "-o", "notes.txt"}).exitCode, 1);
-  EXPECT_EQ(Quillet({"make", "my notes.txt", "-o", "TOOLONGNAME.COM"}).exitCode, 1);
-  fs::create_directory(Path("dos"));
-  EXPECT_EQ(Quillet({"make", "my notes.txt", "-o", "dos/notes.com"}).exitCode, 0);
-  EXPECT_TRUE(Exists("dos/notes.com"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{"dos", "my notes.txt"}));
+  EXPECT_EQ(runQuillet({"make", "my notes.txt", "-o", "notes.txt"}).exitCode, 1);
+  EXPECT_EQ(runQuillet({"make", "my notes.txt", "-o", "TOOLONGNAME.COM"}).exitCode, 1);
+  fs::create_directory(path("dos"));
+  EXPECT_EQ(runQuillet({"make", "my notes.txt", "-o", "dos/notes.com"}).exitCode, 0);
+  EXPECT_TRUE(exists("dos/notes.com"));
+  EXPECT_EQ(files(), (std::vector<std::string>{"dos", "my notes.txt"}));
 }
 
 TEST_F(QuilletCli, RefusesToWriteOverTheTextItself) {
-  WriteFile(Path("NOTES.COM"), "a text named like a program\n");
-  const ProcessResult result = Quillet({"make", "NOTES.COM", "-o", "NOTES.COM"});
+  WriteFile(path("NOTES.COM"), "a text named like a program\n");
+  const ProcessResult result = runQuillet({"make", "NOTES.COM", "-o", "NOTES.COM"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardError,
             "quillet make: 'NOTES.COM' is the text itself; nothing written\n");
-  EXPECT_EQ(ReadFile(Path("NOTES.COM")), "a text named like a program\n");
+  EXPECT_EQ(ReadFile(path("NOTES.COM")), "a text named like a program\n");
 }
 
 // Lines of 79 characters, each record 80 bytes: the count that reaches size.
@@ -235,32 +223,32 @@ TEST_F(QuilletCli, TooLargeIsRefusedBeforeAnythingIsWritten) {
   // records, 80 + 139 bytes: 64,769, one byte over.
   std::string text =
       LinesFilling(64550) + std::string(79, 'y') + " " + std::string(137, 'z') + "\n";
-  WriteFile(Path("big.txt"), text);
-  WriteFile(Path("BIG.com"), "old");
-  const ProcessResult result = Quillet({"make", "big.txt"});
+  WriteFile(path("big.txt"), text);
+  WriteFile(path("BIG.com"), "old");
+  const ProcessResult result = runQuillet({"make", "big.txt"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardError,
             "quillet make: BIG.com would be 64,769 bytes, over the limit of 64,768: 1 byte must go"
             " (or use --split)\n");
-  EXPECT_EQ(ReadFile(Path("BIG.com")), "old");
+  EXPECT_EQ(ReadFile(path("BIG.com")), "old");
 
   // One character less is exactly the limit.
   text = LinesFilling(64550) + std::string(79, 'y') + " " + std::string(136, 'z') + "\n";
-  WriteFile(Path("big.txt"), text);
-  const ProcessResult fits = Quillet({"make", "big.txt"});
+  WriteFile(path("big.txt"), text);
+  const ProcessResult fits = runQuillet({"make", "big.txt"});
   EXPECT_EQ(fits.exitCode, 0) << fits.standardError;
-  EXPECT_EQ(ReadFile(Path("BIG.com")).size(), layout::MaxGeneratedFileSize);
+  EXPECT_EQ(ReadFile(path("BIG.com")).size(), layout::MaxGeneratedFileSize);
   EXPECT_NE(fits.standardError.find("64,768 bytes, 100% of the limit"), std::string::npos);
 
   // --split leaves a text that fits as one program, and splits one a byte over.
-  fs::remove(Path("BIG.com"));
-  ASSERT_EQ(Quillet({"make", "big.txt", "--split"}).exitCode, 0);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"BIG.com", "big.txt"}));
-  fs::remove(Path("BIG.com"));
+  fs::remove(path("BIG.com"));
+  ASSERT_EQ(runQuillet({"make", "big.txt", "--split"}).exitCode, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"BIG.com", "big.txt"}));
+  fs::remove(path("BIG.com"));
   text = LinesFilling(64550) + std::string(79, 'y') + " " + std::string(137, 'z') + "\n";
-  WriteFile(Path("big.txt"), text);
-  ASSERT_EQ(Quillet({"make", "big.txt", "--split"}).exitCode, 0);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"BIG1.com", "BIG2.com", "big.txt"}));
+  WriteFile(path("big.txt"), text);
+  ASSERT_EQ(runQuillet({"make", "big.txt", "--split"}).exitCode, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"BIG1.com", "BIG2.com", "big.txt"}));
 }
 
 TEST_F(QuilletCli, SplitWritesPartsWithinTheLimitThatNameTheNext) {
@@ -276,16 +264,16 @@ TEST_F(QuilletCli, SplitWritesPartsWithinTheLimitThatNameTheNext) {
       lines.emplace_back();
     }
   }
-  WriteFile(Path("manual.txt"), text);
-  const ProcessResult result = Quillet({"make", "manual.txt", "--split"});
+  WriteFile(path("manual.txt"), text);
+  const ProcessResult result = runQuillet({"make", "manual.txt", "--split"});
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
-  EXPECT_EQ(Files(),
+  EXPECT_EQ(files(),
             (std::vector<std::string>{"MANUAL1.com", "MANUAL2.com", "MANUAL3.com", "manual.txt"}));
   std::vector<std::string> joined;
   for (int part = 1; part <= 3; ++part) {
     const std::string name = "MANUAL" + std::to_string(part) + ".com";
-    EXPECT_LE(ReadFile(Path(name)).size(), layout::MaxGeneratedFileSize) << name;
-    const ProcessResult back = Quillet({"text", name});
+    EXPECT_LE(ReadFile(path(name)).size(), layout::MaxGeneratedFileSize) << name;
+    const ProcessResult back = runQuillet({"text", name});
     ASSERT_EQ(back.exitCode, 0);
     std::vector<std::string> partLines;
     std::istringstream in(back.standardOutput);
@@ -301,26 +289,26 @@ TEST_F(QuilletCli, SplitWritesPartsWithinTheLimitThatNameTheNext) {
 }
 
 TEST_F(QuilletCli, AFailedWriteLeavesTheOldFileAndNoPartialOne) {
-  WriteFile(Path("t.txt"), LinesFilling(20000));
-  WriteFile(Path("T.com"), "old");
+  WriteFile(path("t.txt"), LinesFilling(20000));
+  WriteFile(path("T.com"), "old");
   // The file-size limit makes the write fail part way, as a full disk would.
   const ProcessResult result =
-      Shell("trap '' XFSZ; ulimit -f 8; exec '" QUILLET_PATH "' make t.txt");
+      shell("trap '' XFSZ; ulimit -f 8; exec '" QUILLET_PATH "' make t.txt");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.standardError.find("quillet make: cannot write 'T.com': File too large"),
             std::string::npos)
       << result.standardError;
-  EXPECT_EQ(ReadFile(Path("T.com")), "old");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"T.com", "t.txt"}));
+  EXPECT_EQ(ReadFile(path("T.com")), "old");
+  EXPECT_EQ(files(), (std::vector<std::string>{"T.com", "t.txt"}));
 }
 
 TEST_F(QuilletCli, TextReadsAFileMadeByQuilgen) {
-  WriteFile(Path("old.txt"), "First line\r\n\r\nThird \x82t\x82\r\n");
-  ASSERT_EQ(RunProcess({QUILGEN_PATH, "old.txt"}, InDir()).exitCode, 0);
-  const ProcessResult result = Quillet({"text", "OLD.com"});
+  WriteFile(path("old.txt"), "First line\r\n\r\nThird \x82t\x82\r\n");
+  ASSERT_EQ(RunProcess({QUILGEN_PATH, "old.txt"}, inDirectory()).exitCode, 0);
+  const ProcessResult result = runQuillet({"text", "OLD.com"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, "First line\n\nThird \xC3\xA9t\xC3\xA9\n");
-  const ProcessResult info = Quillet({"info", "OLD.com"});
+  const ProcessResult info = runQuillet({"info", "OLD.com"});
   EXPECT_EQ(info.exitCode, 0);
   EXPECT_EQ(info.standardOutput,
             "OLD.com\n"
@@ -332,36 +320,36 @@ TEST_F(QuilletCli, TextReadsAFileMadeByQuilgen) {
 }
 
 TEST_F(QuilletCli, TextRefusesAFileThatIsNotGenerated) {
-  WriteFile(Path("short.com"), "\xB4\x4C\xCD\x21");
-  WriteFile(Path("plain.com"), std::string(2000, 'x'));
+  WriteFile(path("short.com"), "\xB4\x4C\xCD\x21");
+  WriteFile(path("plain.com"), std::string(2000, 'x'));
   for (const std::string name : {"short.com", "plain.com", "missing.com"}) {
-    const ProcessResult result = Quillet({"text", name});
+    const ProcessResult result = runQuillet({"text", name});
     EXPECT_EQ(result.exitCode, 1) << name;
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
         << result.standardError;
   }
-  EXPECT_NE(Quillet({"text", "plain.com"}).standardError.find("no line-count marker"),
+  EXPECT_NE(runQuillet({"text", "plain.com"}).standardError.find("no line-count marker"),
             std::string::npos);
 
   // Nor is a program written over with its own text.
-  WriteFile(Path("t.txt"), "x\n");
-  ASSERT_EQ(Quillet({"make", "t.txt"}).exitCode, 0);
-  const std::string program = ReadFile(Path("T.com"));
-  const ProcessResult over = Quillet({"text", "T.com", "-o", "T.com"});
+  WriteFile(path("t.txt"), "x\n");
+  ASSERT_EQ(runQuillet({"make", "t.txt"}).exitCode, 0);
+  const std::string program = ReadFile(path("T.com"));
+  const ProcessResult over = runQuillet({"text", "T.com", "-o", "T.com"});
   EXPECT_EQ(over.exitCode, 1);
   EXPECT_EQ(over.standardError, "quillet text: 'T.com' is the program itself; nothing written\n");
-  EXPECT_EQ(ReadFile(Path("T.com")), program);
+  EXPECT_EQ(ReadFile(path("T.com")), program);
 }
 
 TEST_F(QuilletCli, TextGivesWhatIsThereOfAnIncompleteFile) {
-  WriteFile(Path("t.txt"), "one\ntwo\nthree\n");
-  ASSERT_EQ(Quillet({"make", "t.txt"}).exitCode, 0);
-  const std::string whole = ReadFile(Path("T.com"));
+  WriteFile(path("t.txt"), "one\ntwo\nthree\n");
+  ASSERT_EQ(runQuillet({"make", "t.txt"}).exitCode, 0);
+  const std::string whole = ReadFile(path("T.com"));
 
   // Cut inside the third record.
-  WriteFile(Path("CUT.COM"), whole.substr(0, whole.size() - 2));
-  ProcessResult result = Quillet({"text", "CUT.COM"});
+  WriteFile(path("CUT.COM"), whole.substr(0, whole.size() - 2));
+  ProcessResult result = runQuillet({"text", "CUT.COM"});
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.standardOutput, "one\ntwo\nthr\n");
   EXPECT_NE(result.standardError.find("warning: 'CUT.COM' is incomplete: the file ends inside "
@@ -372,12 +360,12 @@ TEST_F(QuilletCli, TextGivesWhatIsThereOfAnIncompleteFile) {
   // The line count never filled in, as a Generator stopped part way leaves it.
   std::string unfinished = whole;
   unfinished[layout::LineCountOffset] = unfinished[layout::LineCountOffset + 1] = '\xFF';
-  WriteFile(Path("RUN.COM"), unfinished);
-  result = Quillet({"text", "RUN.COM"});
+  WriteFile(path("RUN.COM"), unfinished);
+  result = runQuillet({"text", "RUN.COM"});
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.standardOutput, "one\ntwo\nthree\n");
   EXPECT_NE(result.standardError.find("the line count was never filled in"), std::string::npos);
-  EXPECT_EQ(Quillet({"info", "RUN.COM"}).exitCode, 3);
+  EXPECT_EQ(runQuillet({"info", "RUN.COM"}).exitCode, 3);
 }
 
 // Every word of the text, in order, as whitespace separates them.
@@ -390,16 +378,16 @@ std::vector<std::string> WordsOf(const std::string& text) {
 
 TEST_F(QuilletCli, LicencesAsShippedShowEveryWordWithinTheScreen) {
   for (const std::string licence : {"GPL-3", "Apache-2.0"}) {
-    const std::string path = "/usr/share/common-licenses/" + licence;
-    if (!fs::exists(path)) GTEST_SKIP() << path << " is not on this machine";
+    const std::string licenceFile = "/usr/share/common-licenses/" + licence;
+    if (!fs::exists(licenceFile)) GTEST_SKIP() << licenceFile << " is not on this machine";
     SCOPED_TRACE(licence);
-    const ProcessResult made = Quillet({"make", path, "-o", "LICENCE.COM"});
+    const ProcessResult made = runQuillet({"make", licenceFile, "-o", "LICENCE.COM"});
     ASSERT_EQ(made.exitCode, 0) << made.standardError;
-    const ProcessResult back = Quillet({"text", "LICENCE.COM"});
+    const ProcessResult back = runQuillet({"text", "LICENCE.COM"});
     ASSERT_EQ(back.exitCode, 0);
     std::istringstream in(back.standardOutput);
     for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(WordsOf(back.standardOutput), WordsOf(ReadFile(path)));
+    EXPECT_EQ(WordsOf(back.standardOutput), WordsOf(ReadFile(licenceFile)));
   }
 }
 
