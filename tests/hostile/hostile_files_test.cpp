@@ -126,13 +126,13 @@ TEST_P(HostileFileTest, TextAndInfoSayWhatIsWrong) {
 TEST_P(HostileFileTest, ShotGivesAPictureOrTheReason) {
   const ProcessResult result = runQuillet({"shot", "hostile.com", "-o", "screen.png"});
   if (result.exitCode == 0) {
-    EXPECT_EQ(testing::ReadFile(dir_ / "screen.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(testing::ReadFile(path("screen.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
   } else {
     EXPECT_EQ(result.exitCode, 1) << result.standardError;
     EXPECT_TRUE(result.standardError.starts_with("quillet shot: ")) << result.standardError;
     EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1)
         << result.standardError;
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "screen.png"));
+    EXPECT_FALSE(std::filesystem::exists(path("screen.png")));
   }
 }
 
