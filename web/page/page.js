@@ -190,8 +190,10 @@ function showScreen(answer) {
     return;
   }
   window.quillet.lastScreen = answer;
+  const drawStarted = performance.now();
   screen.draw(answer.page, monochrome() ? cellColours.monochrome : cellColours.colour, answer.cursor);
   $("screen-text").textContent = answer.text;
+  document.body.dataset.drawMs = (performance.now() - drawStarted).toFixed(2);
   const machine = MachineNames[$("machine").value];
   const keys = `${answer.keysTaken} key${answer.keysTaken === 1 ? "" : "s"}`;
   state.running = answer.state === "waiting";

@@ -97,16 +97,17 @@ const largest = ("x".repeat(80) + "\r\n").repeat(782) + "y".repeat(75) + "\r\n";
   const lines = Array.from({ length: 31000 }, (_, i) => String.fromCharCode(0x41 + (i % 26)) + "\r\n").join("");
   const page = await open();
   await make(page, lines);
-  const times = { End: { drawn: [], run: [] }, Home: { drawn: [], run: [] } };
+  const times = { End: { drawn: [], run: [], draw: [] }, Home: { drawn: [], run: [], draw: [] } };
   for (let i = 0; i < 40; ++i) {
     const key = i % 2 ? "Home" : "End";
     await page.click(`[data-key=${key}]`);
     await page.waitForFunction((n) => document.body.dataset.keysTaken === String(n), {}, i + 1);
     times[key].drawn.push(Number(await page.$eval("body", (body) => body.dataset.keyMs)));
     times[key].run.push(Number(await page.$eval("body", (body) => body.dataset.keyRunMs)));
+    times[key].draw.push(Number(await page.$eval("body", (body) => body.dataset.drawMs)));
   }
-  for (const [key, { drawn, run }] of Object.entries(times)) {
-    console.log(`key to drawn screen, 31,000 lines, ${key} (End and Home alternating, ${drawn.length} each): median ${median(drawn).toFixed(2)} ms, slowest ${Math.max(...drawn).toFixed(2)} ms; of which the emulated PC in the worker: median ${median(run).toFixed(2)} ms`);
+  for (const [key, { drawn, run, draw }] of Object.entries(times)) {
+    console.log(`key to drawn screen, 31,000 lines, ${key} (End and Home alternating, ${drawn.length} each): median ${median(drawn).toFixed(2)} ms, slowest ${Math.max(...drawn).toFixed(2)} ms; of which the emulated PC in the worker: median ${median(run).toFixed(2)} ms, the drawing: median ${median(draw).toFixed(2)} ms`);
   }
   await page.close();
 }
