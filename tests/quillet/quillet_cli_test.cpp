@@ -169,7 +169,7 @@ TEST_F(QuilletCli, ColoursByNumberAndNameAndTheirRefusals) {
 }
 
 TEST_F(QuilletCli, BadOptionsAreOneLineAndExitCodeOne) {
-  WriteFile(Path("t.txt"), "x\n");
+  WriteFile(path("t.txt"), "x\n");
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"make", "t.txt", "--width", "90"},
         {"make"},
@@ -177,14 +177,14 @@ TEST_F(QuilletCli, BadOptionsAreOneLineAndExitCodeOne) {
         {"make", "t.txt", "--cut", "--width", "40"},
         {"text"},
         {"info", "a", "b"}}) {
-    const ProcessResult result = Quillet(words);
+    const ProcessResult result = runQuillet(words);
     EXPECT_EQ(result.exitCode, 1) << words[0];
     EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
         << result.standardError;
     EXPECT_TRUE(result.standardError.starts_with("quillet: ")) << result.standardError;
   }
-  EXPECT_FALSE(Exists("T.com"));
-  EXPECT_EQ(Quillet({"make", "--help"}).exitCode, 0);
+  EXPECT_FALSE(exists("T.com"));
+  EXPECT_EQ(runQuillet({"make", "--help"}).exitCode, 0);
 }
 
 TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
