@@ -1,9 +1,12 @@
 // The built quilgen stopped between its two passes over the input (by a preloaded
 // library that stops it at the input's rewind), while another program acts: the
-// input grows past the limit, or Ctrl-C arrives.
+// input grows past the limit, or Ctrl-C arrives; and stopped after it reopened its
+// output, while another run tries the output's lock.
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,13 +38,15 @@ struct Stopped {
 // and the program goes on.
 template <typename Between>
 Stopped RunStoppedBetweenPasses(const TemporaryDirectory& dir, const std::string& word,
-                                Between between) {
+                                Between between, int seek = 1) {
   const std::string out = dir / "stdout", err = dir / "stderr";
   std::vector<std::string> environment{std::string("LD_PRELOAD=") + STOP_AT_SEEK_PATH,
-                                       "ASAN_OPTIONS=verify_asan_link_order=0"};
+                                       "ASAN_OPTIONS=verify_asan_link_order=0",
+                                       "STOP_AT_SEEK=" + std::to_string(seek)};
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string text = *variable;
-    if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0) {
+    if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0 &&
+        text.rfind("STOP_AT_SEEK=", 0) != 0) {
       environment.push_back(text);
     }
   }
@@ -103,6 +108,23 @@ TEST(BetweenThePasses, CtrlC_OldOutputUntouched_Exit255) {
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(run.standardError, Banner + "^C\n");
   EXPECT_EQ(ReadFile(dir / "IN.com"), "the old program");
+}
+
+TEST(AfterTheReopen, TheOutputIsStillLockedAgainstAnotherRun) {
+  TemporaryDirectory dir;
+  WriteFile(dir / "in.txt", "text\r\n");
+  bool lockedOut = false;
+  const Stopped run = RunStoppedBetweenPasses(
+      dir, "in.txt",
+      [&](pid_t) {
+        const int other = open((dir / "IN.com").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        lockedOut = flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        close(other);
+      },
+      /*seek=*/2);
+  EXPECT_TRUE(lockedOut) << "the lock was let go when the output was closed and reopened";
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
 }
 
 }  // namespace
