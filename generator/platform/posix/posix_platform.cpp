@@ -74,6 +74,12 @@ bool IsReadOnlyFile(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// A file system or device without locks: the output is written unlocked there, as
+// before there were locks.
+bool LocksUnsupported(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
 // Opens an existing file for writing without emptying it, or else makes a new one;
 // existing tells which.
 int OpenForWriting(const char* name, bool& existing) {
@@ -179,7 +185,7 @@ DosError PosixPlatform::create(const char* name, FileHandle& handle) {
     error = ToDosError(errno, false);
   } else if (existing && IsReadOnlyFile(info)) {
     error = dos_error::AccessDenied;
-  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) {
     error = errno == EWOULDBLOCK ? dos_error::SharingViolation : ToDosError(errno, false);
   } else if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
     error = ToDosError(errno, false);
