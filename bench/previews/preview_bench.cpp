@@ -114,8 +114,11 @@ double PngMilliseconds(const pcsim::Page& page, const picture::Font& font,
   const auto begin = Clock::now();
   for (int i = 0; i < Pictures; ++i) {
     std::string error;
-    if (!picture::WritePng(picture::DrawScreen(page, false, font), path, error)) {
-      std::cerr << "preview_bench: " << error << '\n';
+    const auto png = picture::EncodePng(picture::DrawScreen(page, false, font), error);
+    std::FILE* file = png ? std::fopen(path.c_str(), "wb") : nullptr;
+    if (!file || std::fwrite(png->data(), 1, png->size(), file) != png->size() ||
+        std::fclose(file) != 0) {
+      std::cerr << "preview_bench: cannot write " << path << ": " << error << '\n';
       std::exit(1);
     }
   }

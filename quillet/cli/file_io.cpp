@@ -86,38 +86,67 @@ FileRead ReadWholeFile(const std::filesystem::path& path, uint64_t limit) {
 }
 
 std::string WriteFilesAtomically(const std::vector<FileWrite>& files) {
-  std::vector<std::string> temporaries;
-  auto removeTemporaries = [&] {
-    for (const std::string& name : temporaries) unlink(name.c_str());
-  };
+  // Where each file's bytes go: a link is followed, so that the link stays and the
+  // file it names is replaced.  A device or a pipe (/dev/null, /dev/stdout) is
+  // written as it is: a rename over it would put a plain file in its place.
+  std::vector<std::filesystem::path> targets;
+  std::vector<bool> direct;
   for (const FileWrite& file : files) {
     std::error_code error;
-    if (std::filesystem::is_directory(file.target, error)) {
+    std::filesystem::path target = file.target;
+    if (std::filesystem::is_symlink(file.target, error)) {
+      const std::filesystem::path resolved = std::filesystem::canonical(file.target, error);
+      if (!error) target = resolved;
+    }
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    if (std::filesystem::is_directory(status)) {
       return "cannot write '" + file.target.string() + "': it is a folder";
     }
+    targets.push_back(target);
+    direct.push_back(std::filesystem::exists(status) && !std::filesystem::is_regular_file(status));
   }
-  for (const FileWrite& file : files) {
-    std::filesystem::path folder = file.target.parent_path();
+
+  std::vector<std::string> temporaries(files.size());
+  auto removeTemporaries = [&] {
+    for (const std::string& name : temporaries) {
+      if (!name.empty()) unlink(name.c_str());
+    }
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (direct[i]) continue;
+    std::filesystem::path folder = targets[i].parent_path();
     if (folder.empty()) folder = ".";
-    std::string name = (folder / ("." + file.target.filename().string() + ".XXXXXX")).string();
+    std::string name = (folder / ("." + targets[i].filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(name.data());
     if (fd < 0) {
       const int error = errno;
       removeTemporaries();
-      return "cannot write " + Describe(file.target, error);
+      return "cannot write " + Describe(files[i].target, error);
     }
-    temporaries.push_back(name);
-    const bool written = SetNewFileMode(fd) && WriteAll(fd, file.bytes) && FlushToDisk(fd);
+    temporaries[i] = name;
+    const bool written = SetNewFileMode(fd) && WriteAll(fd, files[i].bytes) && FlushToDisk(fd);
     const int error = errno;
     if (close(fd) != 0 || !written) {
       removeTemporaries();
-      return "cannot write " + Describe(file.target, written ? errno : error);
+      return "cannot write " + Describe(files[i].target, written ? errno : error);
     }
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (!ReplaceFile(temporaries[i], files[i].target.string())) {
+    if (!direct[i]) continue;
+    const int fd = open(targets[i].c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && WriteAll(fd, files[i].bytes);
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    if (!written) {
+      removeTemporaries();
+      return "cannot write " + Describe(files[i].target, error);
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (direct[i]) continue;
+    if (!ReplaceFile(temporaries[i], targets[i].string())) {
       const int error = errno;
-      temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<long>(i));
+      for (size_t done = 0; done < i; ++done) temporaries[done].clear();
       removeTemporaries();
       return "cannot write " + Describe(files[i].target, error);
     }

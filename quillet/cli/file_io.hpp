@@ -25,7 +25,8 @@ struct FileWrite {
 
 // Writes every file to a temporary name beside its target, and only when all are
 // complete renames each over its target, so that a failure leaves every existing
-// file untouched and no partial file behind.  Gives an error line, or "".
+// file untouched and no partial file behind.  A link's file is replaced and the
+// link kept; a device or pipe is written as it is.  Gives an error line, or "".
 std::string WriteFilesAtomically(const std::vector<FileWrite>& files);
 
 }  // namespace quillet::cli

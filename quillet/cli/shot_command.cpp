@@ -7,6 +7,7 @@
 
 #include "pcsim/keys.hpp"
 #include "quillet/cli/command.hpp"
+#include "quillet/cli/file_io.hpp"
 #include "quillet/picture/png_file.hpp"
 #include "quillet/picture/psf_font.hpp"
 #include "quillet/picture/screen_picture.hpp"
@@ -43,8 +44,10 @@ std::string NumberedPath(const std::string& path, size_t number) {
 bool Write(const pcsim::Page& page, bool monochrome, const picture::Font& font,
            const std::string& path) {
   std::string error;
-  if (picture::WritePng(picture::DrawScreen(page, monochrome, font), path, error)) return true;
-  std::cerr << Who << ": " << error << '\n';
+  const auto png = picture::EncodePng(picture::DrawScreen(page, monochrome, font), error);
+  if (png) error = WriteFilesAtomically({{path, *png}});
+  if (error.empty()) return true;
+  std::cerr << Who << ": " << (png ? error : "cannot make the picture: " + error) << '\n';
   return false;
 }
 

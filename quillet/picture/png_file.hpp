@@ -1,5 +1,4 @@
-// Pictures as PNG files, through libpng.  A file written is either complete or,
-// when anything fails, left as it was.
+// Pictures as PNG, through libpng.
 #pragma once
 
 #include <optional>
@@ -9,8 +8,8 @@
 
 namespace quillet::picture {
 
-// False, with the reason in `error`, when the file cannot be written.
-bool WritePng(const Picture& picture, const std::string& path, std::string& error);
+// The PNG file's bytes; nothing, with the reason in `error`, when libpng fails.
+std::optional<std::string> EncodePng(const Picture& picture, std::string& error);
 
 // Any PNG as 8-bit RGB; nothing, with the reason in `error`, when it cannot be read.
 std::optional<Picture> ReadPng(const std::string& path, std::string& error);

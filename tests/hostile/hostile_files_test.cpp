@@ -36,8 +36,7 @@ Bytes Generated(const TemporaryDirectory& dir) {
 }
 
 void SetWord(Bytes& bytes, uint32_t offset, uint16_t value) {
-  bytes[offset] = static_cast<char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<char>(value >> 8);
+  bytes.replace(offset, 2, {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)});
 }
 
 struct HostileFile {
@@ -71,13 +70,13 @@ const HostileFile HostileFiles[] = {
      3, "is incomplete"},
     {"record_running_past_the_end",
      [](Bytes b) {
-       b[layout::FirstRecordOffset] = static_cast<char>(200);
+       b.replace(layout::FirstRecordOffset, 1, 1, static_cast<char>(200));
        return b;
      },
      3, "is incomplete"},
     {"zero_length_record",
      [](Bytes b) {
-       b[layout::FirstRecordOffset] = 0;
+       b.replace(layout::FirstRecordOffset, 1, 1, '\0');
        return b;
      },
      3, "length 0"},

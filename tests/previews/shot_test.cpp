@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "quillet shot: the program stopped: halted"},
                       RefusalCase{"no such folder",
                                   {"SAMPLE.com", "-o", "missing/out.png"},
-                                  "quillet shot: cannot write missing/out.png"}),
+                                  "quillet shot: cannot write 'missing/out.png'"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The built quillet as a user runs it: whole processes in a temporary folder,
 // held against the built quilgen and against the text preparation's own lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -300,6 +301,26 @@ TEST_F(QuilletCli, AFailedWriteLeavesTheOldFileAndNoPartialOne) {
       << result.standardError;
   EXPECT_EQ(ReadFile(path("T.com")), "old");
   EXPECT_EQ(files(), (std::vector<std::string>{"T.com", "t.txt"}));
+}
+
+// A named pipe or a device is written as it is, never replaced by a plain file (a
+// rename over /dev/null as root would leave the machine without it); a link stays
+// a link and the file it names gets the bytes.
+TEST_F(QuilletCli, WritesThroughPipesAndLinksWithoutReplacingThem) {
+  WriteFile(path("old.txt"), "First line\r\n");
+  ASSERT_EQ(RunProcess({QUILGEN_PATH, "old.txt"}, inDirectory()).exitCode, 0);
+  const ProcessResult piped =
+      shell("mkfifo out.pipe && { timeout 10 cat out.pipe > got.txt & } && '" QUILLET_PATH
+            "' text OLD.com -o out.pipe && wait && test -p out.pipe");
+  EXPECT_EQ(piped.exitCode, 0) << piped.standardError;
+  EXPECT_EQ(ReadFile(path("got.txt")), "First line\n");
+
+  WriteFile(path("real.txt"), "old");
+  ASSERT_EQ(symlink("real.txt", path("link.txt").c_str()), 0);
+  const ProcessResult linked = runQuillet({"text", "OLD.com", "-o", "link.txt"});
+  EXPECT_EQ(linked.exitCode, 0) << linked.standardError;
+  EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+  EXPECT_EQ(ReadFile(path("real.txt")), "First line\n");
 }
 
 TEST_F(QuilletCli, TextReadsAFileMadeByQuilgen) {
