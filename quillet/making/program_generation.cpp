@@ -10,6 +10,10 @@
 namespace quillet::making {
 namespace {
 
+// The platform is large (its file table): it lives on the heap, as a final class
+// so that deleting it cannot miss a derived part.
+struct HeapMemoryPlatform final : MemoryPlatform {};
+
 // The InputReader gives DOS at most this many characters of the name.
 constexpr size_t MaxInputName = 79;
 constexpr uint32_t ConsoleCapacity = 4096;
@@ -24,7 +28,7 @@ GeneratedProgram GenerateProgram(std::string_view inputName, std::string_view do
 
   // The platform holds what it is given only by pointer: everything lives here
   // until the run is over.
-  auto platform = std::make_unique<MemoryPlatform>();
+  auto platform = std::make_unique<HeapMemoryPlatform>();
   std::vector<uint8_t> output(layout::MaxGeneratedFileSize);
   std::string console(ConsoleCapacity, '\0');
   std::string report(ConsoleCapacity, '\0');  // the run-time error report
@@ -63,7 +67,7 @@ uint32_t GeneratedFileSize(const std::vector<std::string>& lines) {
 namespace quillet::making {
 
 std::string QuilgenOutputName(std::string_view inputName) {
-  auto platform = std::make_unique<MemoryPlatform>();
+  auto platform = std::make_unique<HeapMemoryPlatform>();
   OutputName name;
   const std::string_view words = inputName.substr(0, MaxTextLength);
   MakeOutputName(*platform, TextView(words.data(), static_cast<uint16_t>(words.size())), name);

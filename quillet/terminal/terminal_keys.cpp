@@ -10,7 +10,6 @@ namespace {
 constexpr uint8_t F1ScanCode = 0x3B;
 constexpr uint8_t Backspace = 0x08;
 constexpr uint8_t Tab = 0x09;
-constexpr uint8_t Enter = 0x0D;
 constexpr uint8_t Escape = 0x1B;
 constexpr uint8_t Delete = 0x7F;
 
