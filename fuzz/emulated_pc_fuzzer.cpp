@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "harness/support/files.hpp"
 #include "harness/support/nasm_map.hpp"
 #include "harness/support/process.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace quillet::viewer_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::viewer_test {
 

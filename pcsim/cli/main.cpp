@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "options.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/scripted_run.hpp"
 #include "screen_print.hpp"
 
 namespace {

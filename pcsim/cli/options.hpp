@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim::cli {
 

@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim::cli {
 

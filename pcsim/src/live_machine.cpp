@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "bios/adapter_profile.hpp"
 #include "bios/bios_data_area.hpp"
 #include "bus/bus.hpp"
 #include "bus/ram.hpp"
@@ -17,7 +18,6 @@
 #include "dos/key_script.hpp"
 #include "dos/program_loader.hpp"
 #include "run_state.hpp"
-#include "video/adapter_profile.hpp"
 #include "video/crt_ports.hpp"
 #include "video/screen_memory.hpp"
 #include "video/video_bios.hpp"

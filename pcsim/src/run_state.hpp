@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim {
 

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "pcsim/keys.hpp"
+#include "pcsim/scripted_run.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/file_io.hpp"
 #include "quillet/picture/png_file.hpp"

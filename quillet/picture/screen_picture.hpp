@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 #include "quillet/picture/psf_font.hpp"
 
 namespace quillet::picture {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "pcsim/hex.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace quillet::preview {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 typedef struct screen SCREEN;
 

@@ -11,6 +11,7 @@
 #include "harness/dosbox/program_runs.hpp"
 #include "harness/launch/launcher.hpp"
 #include "harness/support/viewer_run.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace quillet::dosbox_viewer_test {
 namespace {

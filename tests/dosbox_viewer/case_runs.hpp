@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "harness/dosbox/dosbox_run.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::dosbox_viewer_test {
 

@@ -13,7 +13,7 @@
 
 #include "common/file_layout.hpp"
 #include "harness/support/viewer_run.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/scripted_run.hpp"
 #include "tests/soak/viewer_model.hpp"
 
 namespace quillet::soak {

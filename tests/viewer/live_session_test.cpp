@@ -4,6 +4,7 @@
 
 #include "harness/support/viewer_run.hpp"
 #include "pcsim/live_machine.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace quillet::viewer_test {
 namespace {

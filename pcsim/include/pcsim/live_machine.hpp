@@ -13,7 +13,7 @@
 #include <string>
 
 #include "pcsim/keys.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "bios/adapter_profile.hpp"
 #include "bus/bus.hpp"
 #include "cpu/cpu.hpp"
-#include "video/adapter_profile.hpp"
 
 namespace quillet::pcsim {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim {
 

@@ -10,7 +10,7 @@
 
 #include "bus/bus.hpp"
 #include "bus/write_windows.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 #include "run_state.hpp"
 
 struct x86emu_s;

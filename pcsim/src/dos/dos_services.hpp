@@ -10,7 +10,7 @@
 #include "cpu/cpu.hpp"
 #include "dos/console.hpp"
 #include "dos/key_script.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 #include "run_state.hpp"
 
 namespace quillet::pcsim {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim {
 namespace {

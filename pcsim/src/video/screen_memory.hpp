@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bus/bus.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim {
 

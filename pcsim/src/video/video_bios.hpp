@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "bios/adapter_profile.hpp"
 #include "bus/bus.hpp"
 #include "cpu/cpu.hpp"
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 #include "run_state.hpp"
-#include "video/adapter_profile.hpp"
 #include "video/screen_memory.hpp"
 
 namespace quillet::pcsim {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace quillet::pcsim::testing {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/scripted_run.hpp"
 
 namespace quillet::pcsim::testing {
 

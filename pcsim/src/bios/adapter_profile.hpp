@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim {
 

@@ -1,26 +1,12 @@
 // A scripted run: the settings' keys typed on a live machine, one at each key
 // request, until the script is dry or the program ends.
-#include "pcsim/machine.hpp"
+#include "pcsim/scripted_run.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
-#include "bus/bus.hpp"
-#include "common/file_layout.hpp"
-#include "pcsim/live_machine.hpp"
-
 namespace quillet::pcsim {
-
-std::vector<MemoryArea> GeneratedFileAreas() {
-  const uint32_t segment = Physical(ProgramSegment, 0);
-  return {
-      {segment + layout::LoadAddress + layout::DataBlockOffset,
-       segment + layout::LoadAddress + layout::TemplateSize - 1},
-      {segment + layout::SegmentSize - layout::ViewerStackRoom, segment + layout::SegmentSize - 1}};
-}
-
-std::vector<MemoryArea> ConventionalMemoryAreas() {
-  return {{0, 640 * 1024 - 1}};
-}
 
 Machine::Machine(MachineSettings settings) : settings_(std::move(settings)) {}
 
@@ -31,6 +17,15 @@ RunReport Machine::run(std::span<const uint8_t> program) const {
   for (const Key& key : settings_.keys)
     if (!live.press(key)) break;
   return live.report();
+}
+
+std::vector<uint8_t> ReadProgramFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot open " + path);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+  if (file.bad()) throw std::runtime_error("cannot read " + path);
+  return bytes;
 }
 
 }  // namespace quillet::pcsim

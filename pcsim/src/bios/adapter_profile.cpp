@@ -1,4 +1,4 @@
-#include "video/adapter_profile.hpp"
+#include "bios/adapter_profile.hpp"
 
 namespace quillet::pcsim {
 namespace {

@@ -1,11 +1,11 @@
-// The plain parts of a run's report: names, pages of cells, the program file.
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <ostream>
-#include <stdexcept>
+// The plain parts of the PC's values: names, the memory a program may write,
+// pages of cells.
+#include "pcsim/machine_types.hpp"
 
-#include "pcsim/machine.hpp"
+#include <algorithm>
+#include <ostream>
+
+#include "common/file_layout.hpp"
 
 namespace quillet::pcsim {
 
@@ -120,13 +120,16 @@ Page RunReport::page() const {
   return page;
 }
 
-std::vector<uint8_t> ReadProgramFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot open " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  if (file.bad()) throw std::runtime_error("cannot read " + path);
-  return bytes;
+std::vector<MemoryArea> GeneratedFileAreas() {
+  const uint32_t segment = uint32_t{ProgramSegment} << 4;
+  return {
+      {segment + layout::LoadAddress + layout::DataBlockOffset,
+       segment + layout::LoadAddress + layout::TemplateSize - 1},
+      {segment + layout::SegmentSize - layout::ViewerStackRoom, segment + layout::SegmentSize - 1}};
+}
+
+std::vector<MemoryArea> ConventionalMemoryAreas() {
+  return {{0, 640 * 1024 - 1}};
 }
 
 }  // namespace quillet::pcsim

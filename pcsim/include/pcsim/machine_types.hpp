@@ -1,7 +1,6 @@
-// The emulated PC: an 8086 with 1 MiB of memory, one display adapter, the few
-// BIOS and DOS services a generated file uses, and nothing else.  A run loads a
-// .COM program, types the keys of a script, and reports what the program left
-// behind and what it cost.  Anything outside that machine stops the run as a fault.
+// The values of the emulated PC: its settings, why a run stops, what it counts,
+// and the report of what a program left behind.  Every layer of the PC speaks in
+// these, from the bus and the devices up to the front ends.
 #pragma once
 
 #include <array>
@@ -233,23 +232,5 @@ struct RunReport {
   Cell cell(int row, int column) const { return page().cell(row, column); }
   std::string rowText(int row) const { return page().rowText(row); }
 };
-
-// One PC, configured once; every run starts from power-on with the program loaded
-// and types the settings' keys on a LiveMachine, one at each key request.
-class Machine {
- public:
-  explicit Machine(MachineSettings settings);
-  // Throws std::invalid_argument when the program or the command tail does not
-  // fit where DOS would put it.
-  RunReport run(std::span<const uint8_t> program) const;
-
-  const MachineSettings& settings() const { return settings_; }
-
- private:
-  MachineSettings settings_;
-};
-
-// The bytes of a program file; throws std::runtime_error if it cannot be read.
-std::vector<uint8_t> ReadProgramFile(const std::string& path);
 
 }  // namespace quillet::pcsim
