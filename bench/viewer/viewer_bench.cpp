@@ -26,13 +26,13 @@ using quillet::pcsim::Key;
 namespace keys = quillet::pcsim::keys;
 
 std::vector<uint8_t> Generate(const std::string& text) {
-  quillet::testing::TemporaryDirectory dir;
-  quillet::testing::WriteFile(dir / "bench.txt", text);
-  quillet::testing::ProcessOptions options;
+  quillet::test_support::TemporaryDirectory dir;
+  quillet::test_support::WriteFile(dir / "bench.txt", text);
+  quillet::test_support::ProcessOptions options;
   options.directory = dir.path();
-  const auto run = quillet::testing::RunProcess({QUILGEN_PATH, "bench.txt"}, options);
+  const auto run = quillet::test_support::RunProcess({QUILGEN_PATH, "bench.txt"}, options);
   if (run.exitCode != 0) throw std::runtime_error("quilgen failed: " + run.standardOutput);
-  const std::string file = quillet::testing::ReadFile(dir / "BENCH.com");
+  const std::string file = quillet::test_support::ReadFile(dir / "BENCH.com");
   return {file.begin(), file.end()};
 }
 
@@ -57,8 +57,8 @@ Counters KeyCost(const std::vector<uint8_t>& program, Key key) {
 
 // The code bytes, from the Viewer's NASM map: its symbol CodeBytesUsed.
 int CodeBytesUsed() {
-  const auto symbols = quillet::testing::ReadNasmMap(VIEWER_MAP);
-  return static_cast<int>(quillet::testing::NasmSymbol(symbols, "CodeBytesUsed"));
+  const auto symbols = quillet::test_support::ReadNasmMap(VIEWER_MAP);
+  return static_cast<int>(quillet::test_support::NasmSymbol(symbols, "CodeBytesUsed"));
 }
 
 std::string Fixed(double value, int digits) {

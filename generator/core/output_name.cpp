@@ -99,15 +99,20 @@ void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputNa
   outputName.append(".com");
 }
 
+bool IsDosNameCharacter(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  if (byte <= ' ') return false;
+  for (const char* refused = "\"*+,./:;<=>?[\\]|"; *refused != '\0'; ++refused) {
+    if (byte == static_cast<uint8_t>(*refused)) return false;
+  }
+  return true;
+}
+
 bool IsDosFileName(const OutputName& outputName) {
   constexpr uint16_t ExtensionLength = 4;  // ".com"
   if (outputName.length <= ExtensionLength) return false;
   for (uint16_t i = 0; i + ExtensionLength < outputName.length; ++i) {
-    const uint8_t c = static_cast<uint8_t>(outputName.chars[i]);
-    if (c <= ' ') return false;
-    for (const char* refused = "\"*+,/:;<=>?[\\]|"; *refused != '\0'; ++refused) {
-      if (c == static_cast<uint8_t>(*refused)) return false;
-    }
+    if (!IsDosNameCharacter(outputName.chars[i])) return false;
   }
   return true;
 }

@@ -25,9 +25,15 @@ void ExpandFullPath(Platform& platform, TextView name, FullPath& path);
 // output name.  It carries no directory: the file goes to the current directory.
 void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputName);
 
+// True for a character DOS takes in a file name: anything above the blank but
+// " * + , . / : ; < = > ? [ \ ] |.  DOS capitalises small letters; 7Fh and bytes
+// 128 to 255 are taken, as DOS 2 and later take them (their name parser stops
+// only at blanks, control characters and those separators).  The one rule of
+// the tree: quillet's program names use it too.
+bool IsDosNameCharacter(char c);
+
 // True when DOS can create and run a file of this name: its name part, before
-// ".com", is not empty and holds no blank, control character or any of
-// " * + , / : ; < = > ? [ \ ] |.  Bytes 128 to 255 are allowed, as DOS allows them.
+// ".com", is not empty and holds only characters DOS takes in a name.
 bool IsDosFileName(const OutputName& outputName);
 
 }  // namespace quillet

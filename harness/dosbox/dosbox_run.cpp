@@ -17,9 +17,9 @@ namespace quillet::dosbox {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::TemporaryDirectory;
+using test_support::WriteFile;
 
 std::string Configuration(const TemporaryDirectory& folder, const std::vector<char>& drives,
                           VideoCard videoCard) {
@@ -108,18 +108,18 @@ DosboxResult RunDosbox(const DosboxRequest& request) {
   const fs::path configuration = fs::path(folder.path()) / "dosbox.conf";
   WriteFile(configuration.string(), Configuration(folder, layout.drives, request.videoCard));
 
-  testing::ProcessOptions options;
+  test_support::ProcessOptions options;
   options.directory = folder.path();
   options.environment = Environment(home);
   options.standardErrorToOutput = true;
   options.timeLimit = request.timeLimit;
   // Root writes read-only files: a read-only file stays so only for another user.
   if (layout.anyReadOnly && geteuid() == 0) {
-    GiveTo(folder.path(), testing::UnprivilegedUser);
+    GiveTo(folder.path(), test_support::UnprivilegedUser);
     options.asUnprivilegedUser = true;
   }
-  const testing::ProcessResult process =
-      testing::RunProcess({Executable(), "-conf", configuration.string()}, options);
+  const test_support::ProcessResult process =
+      test_support::RunProcess({Executable(), "-conf", configuration.string()}, options);
 
   DosboxResult result;
   result.finishedInTime = process.finishedInTime;

@@ -48,9 +48,9 @@ std::string StepBatch(const ProgramStep& step, const std::string& name) {
   std::vector<std::string> lines{"@ECHO OFF", drive, "CD " + step.directory.substr(2)};
   lines.insert(lines.end(), step.before.begin(), step.before.end());
   const std::string screen = RunnerPath(ScreenHelper);
-  if (step.videoMode) lines.push_back(screen + " /M " + testing::HexByte(*step.videoMode));
+  if (step.videoMode) lines.push_back(screen + " /M " + test_support::HexByte(*step.videoMode));
   if (step.clearAttribute)
-    lines.push_back(screen + " /C " + testing::HexByte(*step.clearAttribute));
+    lines.push_back(screen + " /C " + test_support::HexByte(*step.clearAttribute));
 
   std::string run = Escaped(step.command + step.tail);
   if (!step.standardInput.empty()) run += " <" + step.standardInput;

@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using dosbox::DosboxRequest;
 using dosbox::DosboxResult;
-using testing::ReadFile;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // The browser's start and its end, beyond the bundles' own limits.
 constexpr std::chrono::seconds BrowserAllowance{60};
@@ -82,7 +82,7 @@ bool DosboxXAvailable() {
 
 std::vector<DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles) {
 #if defined(QUILLET_NODE_EXECUTABLE) && defined(QUILLET_CHROMIUM_EXECUTABLE)
-  testing::TemporaryDirectory directory;
+  test_support::TemporaryDirectory directory;
   const fs::path folder = directory.path();
   std::vector<BundleFolders> folders;
   std::chrono::milliseconds limit = BrowserAllowance;
@@ -109,10 +109,10 @@ std::vector<DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles) {
   const fs::path jobFile = folder / "job.json";
   WriteFile(jobFile.string(), job.str());
 
-  testing::ProcessOptions options;
+  test_support::ProcessOptions options;
   options.standardErrorToOutput = true;
   options.timeLimit = limit;
-  const testing::ProcessResult driver = testing::RunProcess(
+  const test_support::ProcessResult driver = test_support::RunProcess(
       {QUILLET_NODE_EXECUTABLE, QUILLET_DOSBOX_X_DRIVER, jobFile.string()}, options);
 
   std::vector<DosboxResult> results;

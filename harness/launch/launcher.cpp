@@ -29,7 +29,7 @@ std::optional<LaunchSnapshot::Moment> MomentOf(char code) {
 }  // namespace
 
 std::string LauncherProgram() {
-  return testing::ReadFile(QUILLET_LAUNCHER_PATH);
+  return test_support::ReadFile(QUILLET_LAUNCHER_PATH);
 }
 
 dosbox::ProgramStep LaunchStep(const Launch& launch) {
@@ -42,10 +42,10 @@ dosbox::ProgramStep LaunchStep(const Launch& launch) {
   step.command = dosbox::RunnerFolder + "\\" + LauncherName;
   if (launch.closeStandardOutput) step.tail += " /N";
   if (launch.cursorRow)
-    step.tail += " /R " + testing::HexByte(static_cast<uint8_t>(*launch.cursorRow));
+    step.tail += " /R " + test_support::HexByte(static_cast<uint8_t>(*launch.cursorRow));
   step.tail += " " + launch.program + " " + dosbox::RunnerFolder + "\\" + launch.snapshotFile;
   if (!launch.tail.empty()) step.tail += " ";
-  for (char c : launch.tail) step.tail += testing::HexByte(static_cast<uint8_t>(c));
+  for (char c : launch.tail) step.tail += test_support::HexByte(static_cast<uint8_t>(c));
   step.dumpScreen = false;
   return step;
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 // The two banner lines that begin every run's console.
 inline const std::string Banner =
@@ -18,4 +18,4 @@ inline const std::string UsageText =
     "Options:  [] optional /s:Disables direct screen writes.\n"
     "/c:Wait for Retrace, (CGA systems). /p:Pause only. (disable screen writes\n";
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

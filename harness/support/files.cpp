@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 namespace fs = std::filesystem;
 
@@ -54,4 +54,4 @@ TemporaryDirectory::~TemporaryDirectory() {
   fs::remove_all(path_, ignored);
 }
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 std::string ReadFile(const std::string& path);
 // Writes the file anew, making the folders it lies in first.
@@ -24,4 +24,4 @@ class TemporaryDirectory {
   std::string path_;
 };
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

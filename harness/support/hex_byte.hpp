@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 inline std::string HexByte(uint8_t byte) {
   constexpr char Digits[] = "0123456789ABCDEF";
   return {Digits[byte >> 4], Digits[byte & 0x0F]};
 }
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

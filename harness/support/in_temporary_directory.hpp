@@ -10,7 +10,7 @@
 #include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 template <typename Base = ::testing::Test>
 class InTemporaryDirectory : public Base {
@@ -28,4 +28,4 @@ class InTemporaryDirectory : public Base {
   TemporaryDirectory dir_;
 };
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -5,7 +5,7 @@
 
 #include "harness/support/files.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 // A map lists constants as "VALUE  Name" and labels as "REAL  VIRTUAL  Name",
 // every number in hexadecimal; headings and rules are the other lines.
@@ -41,4 +41,4 @@ uint32_t NasmSymbol(const std::map<std::string, uint32_t>& symbols, const std::s
   return found->second;
 }
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 std::map<std::string, uint32_t> ReadNasmMap(const std::string& path);
 
 // The value of one symbol; throws when the map does not have it.
 uint32_t NasmSymbol(const std::map<std::string, uint32_t>& symbols, const std::string& name);
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

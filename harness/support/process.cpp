@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -199,4 +199,4 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   return result;
 }
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 struct ProcessOptions {
   std::string directory;  // working directory; empty: the test's own
@@ -40,4 +40,4 @@ inline constexpr unsigned UnprivilegedUser = 65534;
 // argv[0] is the program's path.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options);
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -15,15 +15,15 @@ std::string NumberedLines(int count) {
 }
 
 std::vector<uint8_t> Generate(const std::string& text, const std::vector<std::string>& words) {
-  testing::TemporaryDirectory dir;
-  testing::WriteFile(dir / "text.txt", text);
+  test_support::TemporaryDirectory dir;
+  test_support::WriteFile(dir / "text.txt", text);
   std::vector<std::string> argv{QUILGEN_PATH, "text.txt"};
   argv.insert(argv.end(), words.begin(), words.end());
-  testing::ProcessOptions options;
+  test_support::ProcessOptions options;
   options.directory = dir.path();
-  const testing::ProcessResult generated = testing::RunProcess(argv, options);
+  const test_support::ProcessResult generated = test_support::RunProcess(argv, options);
   EXPECT_EQ(generated.exitCode, 0) << generated.standardOutput << generated.standardError;
-  const std::string file = testing::ReadFile(dir / "TEXT.com");
+  const std::string file = test_support::ReadFile(dir / "TEXT.com");
   return std::vector<uint8_t>(file.begin(), file.end());
 }
 

@@ -10,9 +10,9 @@
 #include "quillet/cli/help_text.hpp"
 #include "quillet/cli/report_format.hpp"
 #include "quillet/colour/colour_byte.hpp"
-#include "quillet/making/dos_names.hpp"
 #include "quillet/making/parts.hpp"
 #include "quillet/making/program_generation.hpp"
+#include "quillet/making/program_names.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
 
 namespace quillet::cli {

@@ -14,7 +14,7 @@ namespace quillet::docs_test {
 
 // A document of the checkout, read whole: "README.md", "docs/error-places.md".
 inline std::string Document(const std::string& name) {
-  return testing::ReadFile(std::string(QUILLET_SOURCE_DIR) + "/" + name);
+  return test_support::ReadFile(std::string(QUILLET_SOURCE_DIR) + "/" + name);
 }
 
 // The text with every run of blanks and line ends made one blank, so that a

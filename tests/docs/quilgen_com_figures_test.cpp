@@ -34,7 +34,7 @@ unsigned long SymbolValue(const std::string& map, const std::string& symbol) {
 }
 
 TEST(QuilgenComFigures, SizeAndMemoryAreTheBuiltProgramsOwn) {
-  const std::string map = testing::ReadFile(QUILGEN_COM_MAP);
+  const std::string map = test_support::ReadFile(QUILGEN_COM_MAP);
   const unsigned long size = std::filesystem::file_size(QUILGEN_COM_PATH);
   const unsigned long memory = SymbolValue(map, "__stack_top");
   for (const Figure& figure : {

@@ -54,9 +54,10 @@ class TreeTable : public ::testing::Test {
 #ifndef QUILLET_GIT
     GTEST_SKIP() << "git was not found when the build was configured";
 #else
-    testing::ProcessOptions options;
+    test_support::ProcessOptions options;
     options.directory = QUILLET_SOURCE_DIR;
-    const testing::ProcessResult git = testing::RunProcess({QUILLET_GIT, "ls-files"}, options);
+    const test_support::ProcessResult git =
+        test_support::RunProcess({QUILLET_GIT, "ls-files"}, options);
     if (git.exitCode != 0) GTEST_SKIP() << "not a git checkout: " << git.standardError;
     std::istringstream lines(git.standardOutput);
     for (std::string line; std::getline(lines, line);) files_.push_back(line);

@@ -12,7 +12,7 @@ namespace quillet::docs_test {
 namespace {
 
 TEST(ViewerTable, IsWhatTheBenchmarkMeasures) {
-  const testing::ProcessResult bench = testing::RunProcess({VIEWER_BENCH_PATH}, {});
+  const test_support::ProcessResult bench = test_support::RunProcess({VIEWER_BENCH_PATH}, {});
   ASSERT_EQ(bench.exitCode, 0) << bench.standardError;
 
   const std::string readme = Document("README.md");

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 
 namespace quillet::dos {
 namespace {
 
-using testing::MemoryPlatform;
+using test_support::FailingPlatform;
 
 TextView View(const std::string& text) {
   return TextView(text.data(), static_cast<uint16_t>(text.size()));
@@ -47,7 +47,7 @@ class SameFile : public ::testing::TestWithParam<SameCase> {};
 
 // Current drive C:, whose current directory is \WORK; D: is at its root.
 TEST_P(SameFile, WhenFullShortPathsAreEqual) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.useDosNames('C', {{'C', "WORK"}, {'D', ""}});
   EXPECT_EQ(NameTheSameFile(platform, View(GetParam().a), View(GetParam().b)), GetParam().same)
       << GetParam().a << " / " << GetParam().b;

@@ -9,7 +9,7 @@
 #include "harness/support/expected_console.hpp"
 #include "tests/dos/quilgen_runs.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 using dosbox::ProgramStep;
@@ -148,4 +148,4 @@ TEST(QuilgenComConsole, StandardOutput_HoldsNothingButTheRunTimeErrorReport) {
 }
 
 }  // namespace
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

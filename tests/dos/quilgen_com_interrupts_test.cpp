@@ -10,7 +10,7 @@
 #include "harness/support/expected_console.hpp"
 #include "tests/dos/quilgen_runs.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 using dosbox::ProgramStep;
@@ -102,4 +102,4 @@ TEST(QuilgenComInterrupts, EachEndsTheRun_VectorsPutBack) {
 }
 
 }  // namespace
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -7,7 +7,7 @@
 #include "harness/support/expected_console.hpp"
 #include "tests/dos/quilgen_runs.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 // Leaves about kib KiB of memory free for what follows.
@@ -40,4 +40,4 @@ TEST(QuilgenComMemory, TooLittleForImageBssAndStack_Report008BeforeAnything) {
 }
 
 }  // namespace
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

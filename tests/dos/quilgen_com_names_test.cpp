@@ -8,7 +8,7 @@
 #include "harness/support/expected_console.hpp"
 #include "tests/dos/quilgen_runs.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 const std::string Completed = Banner + "\nWorking.   Finished.\n";
@@ -107,4 +107,4 @@ TEST(QuilgenComNames, OutputThatIsTheInput_Refused_InputUntouched) {
 }
 
 }  // namespace
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -10,7 +10,7 @@
 #include "harness/support/expected_console.hpp"
 #include "tests/dos/quilgen_runs.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 struct Case {
@@ -168,4 +168,4 @@ TEST(QuilgenCom, UsageAndMissingInput_AsTheHostBuild) {
 }
 
 }  // namespace
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

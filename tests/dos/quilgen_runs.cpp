@@ -5,7 +5,7 @@
 #include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 namespace fs = std::filesystem;
 
@@ -79,4 +79,4 @@ std::string SampleText() {
   return ReadFile(QUILLET_SAMPLE_TEXT);
 }
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

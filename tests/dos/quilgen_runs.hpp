@@ -6,7 +6,7 @@
 
 #include "harness/dosbox/program_runs.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 // A run of the host build, quilgen, in a fresh directory holding files.
 struct HostRun {
@@ -36,4 +36,4 @@ std::string WithoutTrailingBlanks(const std::string& text);
 // The sample text that comes with Quillet.
 std::string SampleText();
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -12,7 +12,7 @@
 #include "harness/dosbox_x/dosbox_x_run.hpp"
 #include "tests/dos/quilgen_runs.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 using dosbox_x::Processor;
@@ -111,4 +111,4 @@ TEST(QuilgenComInDosboxX, ConvertsAsTheHostBuildDoesOnA386) {
 }
 
 }  // namespace
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

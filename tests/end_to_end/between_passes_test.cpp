@@ -23,10 +23,10 @@ extern char** environ;
 namespace quillet {
 namespace {
 
-using testing::Banner;
-using testing::ReadFile;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using test_support::Banner;
+using test_support::ReadFile;
+using test_support::TemporaryDirectory;
+using test_support::WriteFile;
 
 struct Stopped {
   int exitCode = -1;

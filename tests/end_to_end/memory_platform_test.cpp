@@ -16,11 +16,11 @@
 namespace quillet {
 namespace {
 
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using test_support::ProcessResult;
+using test_support::ReadFile;
+using test_support::RunProcess;
+using test_support::TemporaryDirectory;
+using test_support::WriteFile;
 
 struct Case {
   const char* what;
@@ -43,7 +43,7 @@ TEST_P(InMemory, GivesWhatQuilgenGives) {
   WriteFile(dir / "notes.txt", c.text);
   std::vector<std::string> argv{QUILGEN_PATH};
   argv.insert(argv.end(), c.words.begin(), c.words.end());
-  testing::ProcessOptions options;
+  test_support::ProcessOptions options;
   options.directory = dir.path();
   const ProcessResult host = RunProcess(argv, options);
 

@@ -11,7 +11,7 @@
 #include "generator/core/viewer_template.hpp"
 #include "harness/support/expected_console.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 // The generated file of these lines, stored as they are.
 inline std::string ExpectedFile(const std::vector<std::string>& lines, uint8_t colorByte = 0x1F) {
@@ -42,4 +42,4 @@ inline const std::vector<ExitCase> ExitCases = {
     {{std::string(300, 'n')}, 1, "A word of the command line is longer than 255 characters.\n"},
 };
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -18,15 +18,15 @@
 namespace quillet {
 namespace {
 
-using testing::Banner;
-using testing::ProcessOptions;
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using test_support::Banner;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::ReadFile;
+using test_support::RunProcess;
+using test_support::TemporaryDirectory;
+using test_support::WriteFile;
 
-class QuilgenHostile : public testing::InTemporaryDirectory<> {
+class QuilgenHostile : public test_support::InTemporaryDirectory<> {
  protected:
   ProcessResult run(std::vector<std::string> argv) { return RunProcess(argv, inDirectory()); }
 };

@@ -16,17 +16,17 @@
 namespace quillet {
 namespace {
 
-using testing::ProcessOptions;
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::ReadFile;
+using test_support::RunProcess;
+using test_support::TemporaryDirectory;
+using test_support::WriteFile;
 
-using testing::Banner;
-using testing::ExitCase;
+using test_support::Banner;
+using test_support::ExitCase;
 
-class Quilgen : public testing::InTemporaryDirectory<> {
+class Quilgen : public test_support::InTemporaryDirectory<> {
  protected:
   ProcessResult run(const std::vector<std::string>& words, ProcessOptions options = {}) {
     std::vector<std::string> argv{QUILGEN_PATH};
@@ -36,7 +36,7 @@ class Quilgen : public testing::InTemporaryDirectory<> {
   }
 
   static std::string expected(const std::vector<std::string>& lines, uint8_t colorByte = 0x1F) {
-    return testing::ExpectedFile(lines, colorByte);
+    return test_support::ExpectedFile(lines, colorByte);
   }
 };
 
@@ -81,7 +81,7 @@ TEST_P(QuilgenExits, ExitCodeAndConsole) {
 
 // The cases of every host, and a device as input.
 std::vector<ExitCase> PosixExitCases() {
-  std::vector<ExitCase> cases = testing::ExitCases;
+  std::vector<ExitCase> cases = test_support::ExitCases;
   cases.push_back({{"/dev/null"}, 2, "File Not Found\n   Finished.\n"});
   return cases;
 }

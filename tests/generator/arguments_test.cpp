@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 #include "harness/support/run_generator.hpp"
 
 namespace quillet {
 namespace {
 
-using testing::MemoryPlatform;
+using test_support::FailingPlatform;
 
 struct Outcome {
   bool goesOn;
@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 Outcome Read(const std::vector<std::string>& words) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   Session session(platform);
   std::vector<TextView> views;
   for (const std::string& word : words) {
@@ -36,7 +36,7 @@ Outcome Read(const std::vector<std::string>& words) {
                  platform.console(), session.exitCode()};
 }
 
-using testing::UsageText;
+using test_support::UsageText;
 
 TEST(ReadArguments, NoWordsOrQuestionMark_ShowUsage_ExitZero) {
   for (const auto& words : {std::vector<std::string>{}, std::vector<std::string>{"?"}}) {
@@ -140,12 +140,12 @@ TEST(ReadArguments, WordOf255Characters_IsTaken) {
 }
 
 TEST(RunGenerator, EveryRun_BeginsWithTheBanner) {
-  MemoryPlatform platform;
-  testing::RunGeneratorWith(platform, {"in.txt", "/x", "/y"});
-  EXPECT_EQ(platform.console(), testing::Banner + "Parameter unknown: /y\n");
+  FailingPlatform platform;
+  test_support::RunGeneratorWith(platform, {"in.txt", "/x", "/y"});
+  EXPECT_EQ(platform.console(), test_support::Banner + "Parameter unknown: /y\n");
   EXPECT_EQ(platform.exitCode(), 1);
-  EXPECT_EQ(platform.calls(testing::Operation::Open), 0);
-  EXPECT_EQ(platform.calls(testing::Operation::Create), 0);
+  EXPECT_EQ(platform.calls(test_support::Operation::Open), 0);
+  EXPECT_EQ(platform.calls(test_support::Operation::Create), 0);
 }
 
 }  // namespace

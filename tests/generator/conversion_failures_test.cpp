@@ -7,24 +7,24 @@
 
 #include "common/file_layout.hpp"
 #include "generator/core/viewer_template.hpp"
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 #include "harness/support/run_generator.hpp"
 
 namespace quillet {
 namespace {
 
-using testing::Banner;
-using testing::Bytes;
-using testing::MemoryPlatform;
-using testing::Operation;
-using testing::RunGeneratorWith;
-using testing::ToBytes;
+using test_support::Banner;
+using test_support::Bytes;
+using test_support::FailingPlatform;
+using test_support::Operation;
+using test_support::RunGeneratorWith;
+using test_support::ToBytes;
 
 constexpr int TemplateWrites = 1350;
 
 // 40 lines "abcd": records of 5 bytes.
-MemoryPlatform WithFortyLines() {
-  MemoryPlatform platform;
+FailingPlatform WithFortyLines() {
+  FailingPlatform platform;
   std::string text;
   for (int i = 0; i < 40; ++i) text += "abcd\r\n";
   platform.addFile("in.txt", ToBytes(text));
@@ -49,7 +49,7 @@ class RunFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(RunFailures, StopWithTheReport) {
   const FailureCase& c = GetParam();
-  MemoryPlatform platform = WithFortyLines();
+  FailingPlatform platform = WithFortyLines();
   platform.failOn(c.operation, c.nth, c.error);
   RunGeneratorWith(platform, {"in.txt"});
   EXPECT_EQ(platform.standardOutput(), c.report + "\n");
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunFailures, BannerFails_ReportNamesTheBannerAndNothingFollows) {
   for (const Operation failing : {Operation::ConsoleWrite, Operation::ConsoleLineEnd}) {
-    MemoryPlatform platform = WithFortyLines();
+    FailingPlatform platform = WithFortyLines();
     platform.failOn(failing, 1, 6);
     RunGeneratorWith(platform, {"in.txt"});
     EXPECT_EQ(platform.standardOutput(), "Runtime error 006 at 0001:0001.\n");
@@ -117,7 +117,7 @@ TEST(RunFailures, BannerFails_ReportNamesTheBannerAndNothingFollows) {
 }
 
 TEST(RunFailures, WriteFailsAtThe30thRecord_FileKeepsWhatWasWritten) {
-  MemoryPlatform platform = WithFortyLines();
+  FailingPlatform platform = WithFortyLines();
   // The third byte of the 30th record: its length byte and one character got in.
   platform.failOn(Operation::Write, TemplateWrites + 29 * 5 + 3, 101);
   RunGeneratorWith(platform, {"in.txt"});
@@ -134,7 +134,7 @@ TEST(RunFailures, WriteFailsAtThe30thRecord_FileKeepsWhatWasWritten) {
 }
 
 TEST(RunFailures, ShortWrite_IsError101) {
-  MemoryPlatform platform = WithFortyLines();
+  FailingPlatform platform = WithFortyLines();
   platform.shortWriteOn(TemplateWrites + 29 * 5 + 1);
   RunGeneratorWith(platform, {"in.txt"});
   EXPECT_EQ(platform.standardOutput(), "Runtime error 101 at 0002:0007.\n");
@@ -143,7 +143,7 @@ TEST(RunFailures, ShortWrite_IsError101) {
 }
 
 TEST(RunFailures, LineCountWrittenButColorByteFails_KeepsStoredColor) {
-  MemoryPlatform platform = WithFortyLines();
+  FailingPlatform platform = WithFortyLines();
   platform.failOn(Operation::Seek, 3, 6);
   RunGeneratorWith(platform, {"in.txt", "0"});
   const Bytes& file = platform.file("IN.com");
@@ -161,7 +161,7 @@ struct BreakCase {
 class CtrlBreak : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(CtrlBreak, ActsAfterTheNextConsoleWrite_Exit255) {
-  MemoryPlatform platform = WithFortyLines();
+  FailingPlatform platform = WithFortyLines();
   platform.breakDuringConsoleWrite(GetParam().consoleWrite);
   RunGeneratorWith(platform, {"in.txt"});
   EXPECT_EQ(platform.console(), Banner + GetParam().console);
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{6, "\nWorking..   Finished.^C\n", Complete}));
 
 TEST(CtrlBreak, DuringTheBannerTitle_StopsBeforeTheNotice) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.breakDuringConsoleWrite(1);
   RunGeneratorWith(platform, {});
   EXPECT_EQ(platform.console(), "Quillet  ASCII to COM file utility  Ver. 1.10B.\n^C\n");

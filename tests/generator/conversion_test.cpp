@@ -7,17 +7,17 @@
 
 #include "common/file_layout.hpp"
 #include "generator/core/viewer_template.hpp"
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 #include "harness/support/run_generator.hpp"
 
 namespace quillet {
 namespace {
 
-using testing::Banner;
-using testing::Bytes;
-using testing::MemoryPlatform;
-using testing::RunGeneratorWith;
-using testing::ToBytes;
+using test_support::Banner;
+using test_support::Bytes;
+using test_support::FailingPlatform;
+using test_support::RunGeneratorWith;
+using test_support::ToBytes;
 
 // The file a run must leave: the template with its two fields filled in, then
 // one record per stored line.
@@ -46,7 +46,7 @@ std::vector<std::string> NumberedRecords(int count) {
 }
 
 TEST(RunConversion, TwoLines_FileHoldsTemplateFieldsAndRecords) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes("abc\r\n\r\n"));
   RunGeneratorWith(platform, {"in.txt"});
   ASSERT_TRUE(platform.hasFile("IN.com"));
@@ -58,7 +58,7 @@ TEST(RunConversion, TwoLines_FileHoldsTemplateFieldsAndRecords) {
 }
 
 TEST(RunConversion, EmptyInput_TemplateAloneWithLineCountZero) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("empty.txt", {});
   RunGeneratorWith(platform, {"empty.txt"});
   const Bytes& file = platform.file("EMPTY.com");
@@ -70,7 +70,7 @@ TEST(RunConversion, EmptyInput_TemplateAloneWithLineCountZero) {
 }
 
 TEST(RunConversion, ThreeHundredLines_LineCountLowByteFirst) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes(NumberedLines(300)));
   RunGeneratorWith(platform, {"in.txt"});
   const Bytes& file = platform.file("IN.com");
@@ -80,28 +80,28 @@ TEST(RunConversion, ThreeHundredLines_LineCountLowByteFirst) {
 }
 
 TEST(RunConversion, ColorByteAndTabs_AreStored) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes("a\tb\r\n"));
   RunGeneratorWith(platform, {"in.txt", "0", "/e"});
   EXPECT_EQ(platform.file("IN.com"), ExpectedFile({"a      b"}, 0x00));
 }
 
 TEST(RunConversion, Default_KeepsTabsAndCutsAt80) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes("a\tb\r\n" + std::string(90, 'w') + "\r\n"));
   RunGeneratorWith(platform, {"in.txt"});
   EXPECT_EQ(platform.file("IN.com"), ExpectedFile({"a\tb", std::string(80, 'w')}));
 }
 
 TEST(RunConversion, MarkerInTheText_DoesNotMoveTheFields) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes("^^^^^^\r\n^^^^^^^^^^^^\r\n"));
   RunGeneratorWith(platform, {"in.txt", "7"});
   EXPECT_EQ(platform.file("IN.com"), ExpectedFile({"^^^^^^", "^^^^^^^^^^^^"}, 7));
 }
 
 TEST(RunConversion, ExistingOutput_IsEmptiedAndRewritten) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes("new\r\n"));
   platform.addFile("IN.com", Bytes(5000, 0xEE));
   RunGeneratorWith(platform, {"in.txt"});
@@ -116,7 +116,7 @@ struct DotCase {
 class ProgressDots : public ::testing::TestWithParam<DotCase> {};
 
 TEST_P(ProgressDots, OneDotForEvery25Lines) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes(NumberedLines(GetParam().lines)));
   RunGeneratorWith(platform, {"in.txt"});
   EXPECT_EQ(platform.console(), Banner + "\nWorking." + GetParam().dots + "   Finished.");
@@ -127,12 +127,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, ProgressDots,
                                            DotCase{50, ".."}, DotCase{60, ".."}));
 
 TEST(RunConversion, MissingInput_FileNotFound_ExitTwo_NothingCreated) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("MISSING.com", Bytes{1, 2, 3});
   RunGeneratorWith(platform, {"missing.txt"});
   EXPECT_EQ(platform.console(), Banner + "File Not Found\n   Finished.");
   EXPECT_EQ(platform.exitCode(), 2);
-  EXPECT_EQ(platform.calls(testing::Operation::Create), 0);
+  EXPECT_EQ(platform.calls(test_support::Operation::Create), 0);
   EXPECT_EQ(platform.file("MISSING.com"), (Bytes{1, 2, 3}));
 }
 
@@ -151,7 +151,7 @@ TEST(RunConversion, TextThatFillsTheSegment_IsWritten) {
     text += std::string(rest - 1, 'r') + "\r\n";
     stored.push_back(std::string(rest - 1, 'r'));
   }
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("big.txt", ToBytes(text));
   RunGeneratorWith(platform, {"big.txt"});
   ASSERT_EQ(platform.exitCode(), 0) << platform.console();
@@ -169,7 +169,7 @@ TEST(RunConversion, TextTooLarge_RefusedBeforeAnyFileIsTouched) {
     size += 81;
   }
   text += std::string(room - size, '\t') + "\r\n";  // expands well beyond the rest
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("big.txt", ToBytes(text));
   platform.addFile("BIG.com", Bytes{9});
   RunGeneratorWith(platform, {"big.txt", "/e"});
@@ -177,7 +177,7 @@ TEST(RunConversion, TextTooLarge_RefusedBeforeAnyFileIsTouched) {
   EXPECT_EQ(platform.console(), Banner + "Text too large: the generated file would be " +
                                     std::to_string(wouldBe) + " bytes; the limit is 64768.\n");
   EXPECT_EQ(platform.exitCode(), 1);
-  EXPECT_EQ(platform.calls(testing::Operation::Create), 0);
+  EXPECT_EQ(platform.calls(test_support::Operation::Create), 0);
   EXPECT_EQ(platform.file("BIG.com"), Bytes{9});
 }
 
@@ -188,7 +188,7 @@ TEST(RunConversion, TextGrownPastTheLimitAfterItWasMeasured_StopsWithTheTooLarge
   const uint32_t lines = room / 81;
   std::string text;
   for (uint32_t i = 0; i < lines; ++i) text += std::string(80, 'f') + "\r\n";
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("log.txt", ToBytes(text));
   platform.appendBeforeSeek(1, "log.txt", ToBytes(std::string(80, 'g') + "\r\nmore\r\n"));
   RunGeneratorWith(platform, {"log.txt"});
@@ -206,24 +206,24 @@ TEST(RunConversion, TextGrownPastTheLimitAfterItWasMeasured_StopsWithTheTooLarge
 
 TEST(RunConversion, OutputIsTheInputItself_Refused_InputUntouched) {
   for (const bool throughAlias : {false, true}) {
-    MemoryPlatform platform;
+    FailingPlatform platform;
     const Bytes input = ToBytes("text\r\n");
     platform.addFile("SELF.com", input);
     if (throughAlias) platform.addAlias("self.com", "SELF.com");
     RunGeneratorWith(platform, {throughAlias ? "self.com" : "SELF.com"});
     EXPECT_EQ(platform.console(), Banner + "Not written: SELF.com is the input file itself.\n");
     EXPECT_EQ(platform.exitCode(), 1);
-    EXPECT_EQ(platform.calls(testing::Operation::Create), 0);
+    EXPECT_EQ(platform.calls(test_support::Operation::Create), 0);
     EXPECT_EQ(platform.file("SELF.com"), input);
   }
 }
 
 TEST(RunConversion, FilesAreLeftOpenForTheEndOfTheProgram) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes("x\r\n"));
   RunGeneratorWith(platform, {"in.txt"});
   EXPECT_EQ(platform.openFiles(), (std::vector<std::string>{"in.txt", "IN.com"}));
-  EXPECT_EQ(platform.calls(testing::Operation::Close), 1);
+  EXPECT_EQ(platform.calls(test_support::Operation::Close), 1);
 }
 
 TEST(FindPatchPosition, IsRightBehindTheMarker) {

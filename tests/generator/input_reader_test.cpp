@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 
 namespace quillet {
 namespace {
 
-using testing::MemoryPlatform;
-using testing::Operation;
-using testing::ToBytes;
+using test_support::FailingPlatform;
+using test_support::Operation;
+using test_support::ToBytes;
 
 std::vector<std::string> LinesOf(const std::string& text) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("IN.TXT", ToBytes(text));
   InputReader reader;
   EXPECT_TRUE(reader.open(platform, "IN.TXT"));
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 TEST(InputReader, ReadsInBlocksOf128Bytes) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("IN.TXT", ToBytes(std::string(300, 'z')));
   InputReader reader;
   ASSERT_TRUE(reader.open(platform, "IN.TXT"));
@@ -91,13 +91,13 @@ TEST(InputReader, ReadsInBlocksOf128Bytes) {
 }
 
 TEST(InputReader, OpenFails_GivesFalse) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   InputReader reader;
   EXPECT_FALSE(reader.open(platform, "MISSING.TXT"));
 }
 
 TEST(InputReader, FailedRead_LooksLikeTheEndAndLeavesTheError) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("IN.TXT", ToBytes(std::string(130, 'a') + "\r\n"));
   platform.failOn(Operation::Read, 2, dos_error::ReadFault);
   InputReader reader;
@@ -112,7 +112,7 @@ TEST(InputReader, FailedRead_LooksLikeTheEndAndLeavesTheError) {
 }
 
 TEST(InputReader, FailedReadBeforeALine_IsToldApart) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("IN.TXT", ToBytes("one\r\n"));
   platform.failOn(Operation::Read, 1, dos_error::ReadFault);
   InputReader reader;
@@ -125,7 +125,7 @@ TEST(InputReader, FailedReadBeforeALine_IsToldApart) {
 }
 
 TEST(InputReader, Rewind_ReadsTheTextAgainFromItsStart) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("IN.TXT", ToBytes("first\r\nsecond\r\n"));
   InputReader reader;
   ASSERT_TRUE(reader.open(platform, "IN.TXT"));

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 #include "harness/support/run_generator.hpp"
 
 namespace quillet {
 namespace {
 
-using testing::Banner;
-using testing::Bytes;
-using testing::MemoryPlatform;
-using testing::Operation;
-using testing::RunGeneratorWith;
-using testing::ToBytes;
+using test_support::Banner;
+using test_support::Bytes;
+using test_support::FailingPlatform;
+using test_support::Operation;
+using test_support::RunGeneratorWith;
+using test_support::ToBytes;
 
 struct NameCase {
   std::string input;
@@ -27,7 +27,7 @@ struct NameCase {
 class RefusedOutputNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(RefusedOutputNames, OneLineExitOne_NothingCreated) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile(GetParam().input, ToBytes("x\r\n"));
   RunGeneratorWith(platform, {GetParam().input});
   EXPECT_EQ(platform.console(),
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutputNames, BytesFrom128AndDosPunctuation_AreTaken) {
   for (const std::string input : {"caf\xE9.txt", "a-b_c!~.txt", "#1$@%&'.txt"}) {
-    MemoryPlatform platform;
+    FailingPlatform platform;
     platform.addFile(input, ToBytes("x\r\n"));
     RunGeneratorWith(platform, {input});
     EXPECT_EQ(platform.exitCode(), 0) << input << ": " << platform.console();
@@ -59,7 +59,7 @@ TEST(OutputNames, BytesFrom128AndDosPunctuation_AreTaken) {
 }
 
 TEST(OutputNames, ExistingFileInOtherLetterCase_IsTheOneRewritten) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.tellLetterCaseApart();
   platform.addFile("gpl3.txt", ToBytes("new\r\n"));
   platform.addFile("GPL3.COM", Bytes(3000, 0xEE));
@@ -72,7 +72,7 @@ TEST(OutputNames, ExistingFileInOtherLetterCase_IsTheOneRewritten) {
 }
 
 TEST(OutputNames, SeveralFilesInOtherLetterCase_RefusedBeforeAnyIsTouched) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.tellLetterCaseApart();
   platform.addFile("gpl3.txt", ToBytes("new\r\n"));
   platform.addFile("GPL3.COM", Bytes{1});
@@ -89,7 +89,7 @@ TEST(OutputNames, SeveralFilesInOtherLetterCase_RefusedBeforeAnyIsTouched) {
 }
 
 TEST(OutputNames, InputInOtherLetterCase_IsTheInputItself) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.tellLetterCaseApart();
   platform.addFile("self.com", ToBytes("text\r\n"));
   RunGeneratorWith(platform, {"self.com"});
@@ -99,7 +99,7 @@ TEST(OutputNames, InputInOtherLetterCase_IsTheInputItself) {
 }
 
 TEST(CtrlBreak, DuringTheSizePass_ActedUponBeforeTheOutputIsCreated) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.addFile("in.txt", ToBytes("text\r\n"));
   platform.addFile("IN.com", Bytes{4, 5, 6});
   platform.breakDuringRead(1);

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 
 namespace quillet {
 namespace {
 
-using testing::MemoryPlatform;
+using test_support::FailingPlatform;
 
-std::string NameFor(MemoryPlatform& platform, const std::string& input) {
+std::string NameFor(FailingPlatform& platform, const std::string& input) {
   OutputName name;
   MakeOutputName(platform, TextView(input.data(), static_cast<uint16_t>(input.size())), name);
   return std::string(name.chars, name.length);
@@ -26,7 +26,7 @@ class DosOutputName : public ::testing::TestWithParam<NameCase> {};
 
 // Current drive C:, whose current directory is \DOCS\TEXT; drive A: is at its root.
 TEST_P(DosOutputName, IsTheNamePartInCapitalsWithCom) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.useDosNames('C', {{'C', "DOCS\\TEXT"}, {'A', ""}});
   EXPECT_EQ(NameFor(platform, GetParam().input), GetParam().output) << GetParam().input;
 }
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"/top.txt", "TOP.com"}));
 
 TEST(DosOutputName, CurrentDirectoryFails_OnlyTheSeparatorIsAdded) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   platform.useDosNames('C', {});
   platform.failCurrentDirectory();
   EXPECT_EQ(NameFor(platform, "notes.txt"), "NOTES.com");
@@ -61,7 +61,7 @@ class PosixOutputName : public ::testing::TestWithParam<NameCase> {};
 
 // The current directory is /home/user.
 TEST_P(PosixOutputName, IsTheNamePartInCapitalsWithCom) {
-  MemoryPlatform platform;
+  FailingPlatform platform;
   EXPECT_EQ(NameFor(platform, GetParam().input), GetParam().output) << GetParam().input;
 }
 
@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(Names, PosixOutputName,
                                            NameCase{"my file.txt", "MY FILE.com"},
                                            NameCase{"..", "HOME.com"}, NameCase{"/../..", ".com"},
                                            NameCase{"a\\b.txt", "A\\B.com"}));
+
+// What DOS takes in a file name: everything above the blank but its separators
+// and wildcards; DOS 2 and later take 7Fh and 80h to FFh.
+TEST(DosNameCharacter, TakesWhatDosTakes) {
+  for (char c : std::string("AZaz09!#$%&'()-@^_`{}~\x7F\x80\xE4\xFF")) {
+    EXPECT_TRUE(IsDosNameCharacter(c)) << int(static_cast<uint8_t>(c));
+  }
+  for (char c : std::string(" \"*+,./:;<=>?[\\]|\x01\x1F\t")) {
+    EXPECT_FALSE(IsDosNameCharacter(c)) << int(static_cast<uint8_t>(c));
+  }
+  EXPECT_FALSE(IsDosNameCharacter('\0'));
+}
 
 }  // namespace
 }  // namespace quillet

@@ -50,17 +50,17 @@ class OnPosix {
   Platform& platform() { return *platform_; }
   std::string name(const std::string& file) const { return dir_ / file; }
   void addFile(const std::string& file, const std::string& bytes, bool readOnly = false) {
-    testing::WriteFile(name(file), bytes);
+    test_support::WriteFile(name(file), bytes);
     if (readOnly) chmod(name(file).c_str(), 0444);
   }
   void addDirectory(const std::string& file) { std::filesystem::create_directory(name(file)); }
   std::string contents(const std::string& file) const {
     if (!std::filesystem::exists(name(file))) return "(none)";
-    return testing::ReadFile(name(file));
+    return test_support::ReadFile(name(file));
   }
 
  private:
-  testing::TemporaryDirectory dir_;
+  test_support::TemporaryDirectory dir_;
   std::unique_ptr<PosixPlatform> platform_ = std::make_unique<PosixPlatform>();
 };
 

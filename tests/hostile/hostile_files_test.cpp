@@ -18,21 +18,21 @@
 namespace quillet {
 namespace {
 
-using testing::ProcessOptions;
-using testing::ProcessResult;
-using testing::RunProcess;
-using testing::TemporaryDirectory;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::RunProcess;
+using test_support::TemporaryDirectory;
 
 using Bytes = std::string;
 
 // A well-formed file of three lines, as quilgen writes it, to damage.
 Bytes Generated(const TemporaryDirectory& dir) {
-  testing::WriteFile(dir / "three.txt", "one\r\ntwo\r\nthree\r\n");
+  test_support::WriteFile(dir / "three.txt", "one\r\ntwo\r\nthree\r\n");
   ProcessOptions options;
   options.directory = dir.path();
   const ProcessResult made = RunProcess({QUILGEN_PATH, "three.txt"}, options);
   EXPECT_EQ(made.exitCode, 0) << made.standardError;
-  return testing::ReadFile(dir / "THREE.com");
+  return test_support::ReadFile(dir / "THREE.com");
 }
 
 void SetWord(Bytes& bytes, uint32_t offset, uint16_t value) {
@@ -91,10 +91,10 @@ const HostileFile HostileFiles[] = {
 };
 
 class HostileFileTest
-    : public testing::InTemporaryDirectory<::testing::TestWithParam<HostileFile>> {
+    : public test_support::InTemporaryDirectory<::testing::TestWithParam<HostileFile>> {
  protected:
   void SetUp() override {
-    testing::WriteFile(path("hostile.com"), GetParam().damage(Generated(dir_)));
+    test_support::WriteFile(path("hostile.com"), GetParam().damage(Generated(dir_)));
   }
   ProcessResult runQuillet(std::vector<std::string> words) {
     words.insert(words.begin(), QUILLET_PATH);
@@ -125,7 +125,7 @@ TEST_P(HostileFileTest, TextAndInfoSayWhatIsWrong) {
 TEST_P(HostileFileTest, ShotGivesAPictureOrTheReason) {
   const ProcessResult result = runQuillet({"shot", "hostile.com", "-o", "screen.png"});
   if (result.exitCode == 0) {
-    EXPECT_EQ(testing::ReadFile(path("screen.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(test_support::ReadFile(path("screen.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
   } else {
     EXPECT_EQ(result.exitCode, 1) << result.standardError;
     EXPECT_TRUE(result.standardError.starts_with("quillet shot: ")) << result.standardError;
@@ -145,7 +145,7 @@ TEST(HostileFiles, ViewComesToItsStatusLineOnEach) {
   const Bytes generated = Generated(dir);
   std::vector<std::string> argv{"/bin/bash", VIEW_IN_TMUX, TMUX_PATH, QUILLET_PATH};
   for (const HostileFile& file : HostileFiles) {
-    testing::WriteFile(dir / (std::string(file.name) + ".com"), file.damage(generated));
+    test_support::WriteFile(dir / (std::string(file.name) + ".com"), file.damage(generated));
     argv.push_back(dir / (std::string(file.name) + ".com"));
   }
   ProcessOptions options;

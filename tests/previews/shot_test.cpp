@@ -11,10 +11,10 @@
 namespace quillet::previews_test {
 namespace {
 
-using testing::ProcessOptions;
-using testing::ProcessResult;
-using testing::RunProcess;
-using testing::TemporaryDirectory;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::RunProcess;
+using test_support::TemporaryDirectory;
 
 // A folder with SAMPLE.com, made by quilgen from the sample text, and ALLCELLS.com.
 class ShotFolder {
@@ -122,14 +122,14 @@ class ShotRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(ShotRefusal, SaysWhyInOneLineAndLeavesThePictureAlone) {
   const RefusalCase& c = GetParam();
   ShotFolder folder;
-  testing::WriteFile(folder / "HALT.com", std::string(1, '\xF4'));
-  testing::WriteFile(folder / "out.png", "old");
+  test_support::WriteFile(folder / "HALT.com", std::string(1, '\xF4'));
+  test_support::WriteFile(folder / "out.png", "old");
   const ProcessResult shot = folder.shot(c.words);
   EXPECT_EQ(shot.exitCode, 1) << c.what;
   EXPECT_NE(shot.standardError.find(c.message), std::string::npos)
       << c.what << ": " << shot.standardError;
   EXPECT_EQ(std::count(shot.standardError.begin(), shot.standardError.end(), '\n'), 1) << c.what;
-  EXPECT_EQ(testing::ReadFile(folder / "out.png"), "old") << c.what;
+  EXPECT_EQ(test_support::ReadFile(folder / "out.png"), "old") << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,10 +1,9 @@
-// The reader of generated files on damaged files, and the names of parts.
+// The reader of generated files on damaged files.
 #include "quillet/generated_file/generated_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include "common/file_layout.hpp"
-#include "quillet/making/dos_names.hpp"
 #include "quillet/making/program_generation.hpp"
 
 namespace quillet {
@@ -59,20 +58,6 @@ TEST(GeneratedFile, RefusesWhatIsNoGeneratedFile) {
   const auto read = ReadGeneratedFile(noMarker);
   EXPECT_FALSE(read.file.has_value());
   EXPECT_EQ(read.refusal, "it has no line-count marker (six \"^\") at offset 898");
-}
-
-TEST(DosNames, ProgramNamesAndPartNames) {
-  for (const char* name : {"NOTES.COM", "notes.com", "A.COM", "LONGNAME.Com", "GPL-3.com"}) {
-    EXPECT_TRUE(making::IsDosProgramName(name)) << name;
-  }
-  for (const char* name :
-       {"NOTES.TXT", "LONGNAME1.COM", ".COM", "MY NOTES.COM", "A.B.COM", "NOTES"}) {
-    EXPECT_FALSE(making::IsDosProgramName(name)) << name;
-  }
-  EXPECT_EQ(making::PartName("NOTES.COM", 2, 3), "NOTES2.COM");
-  EXPECT_EQ(making::PartName("LONGNAME.COM", 1, 3), "LONGNAM1.COM");
-  EXPECT_EQ(making::PartName("LONGNAME.com", 12, 12), "LONGNA12.com");
-  EXPECT_EQ(making::PartName("NOTES.COM", 3, 12), "NOTES03.COM");
 }
 
 }  // namespace

@@ -20,14 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace tp = text_preparation;
-using testing::ProcessOptions;
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::ReadFile;
+using test_support::RunProcess;
+using test_support::TemporaryDirectory;
+using test_support::WriteFile;
 
-class QuilletCli : public testing::InTemporaryDirectory<> {
+class QuilletCli : public test_support::InTemporaryDirectory<> {
  protected:
   ProcessResult runQuillet(const std::vector<std::string>& words) {
     std::vector<std::string> argv{QUILLET_PATH};

@@ -33,7 +33,7 @@ struct HuesDoc {
 
 // The 16-colour table and the ready values, from the lines that hold them.
 HuesDoc ReadHuesDoc() {
-  std::istringstream text(testing::ReadFile(QUILLET_HUES_DOC));
+  std::istringstream text(test_support::ReadFile(QUILLET_HUES_DOC));
   const std::regex colourPair(
       R"(^ +(\d+) +\$([0-9A-F]) +(\S+(?: \S+)?) +(\d+) +\$([0-9A-F]) +(\S+(?: \S+)?)\r?$)");
   const std::regex readyValue(R"(^ +(\d+) +\$([0-9A-F]{2}) +(\S.*?) on (\S.*?)(,.*| \(.*\))?\r?$)");

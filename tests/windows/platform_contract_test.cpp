@@ -24,9 +24,9 @@ class OnWindows {
     }
   }
   Platform& platform() { return *platform_; }
-  std::string name(const std::string& file) const { return testing::WindowsPath(dir_ / file); }
+  std::string name(const std::string& file) const { return test_support::WindowsPath(dir_ / file); }
   void addFile(const std::string& file, const std::string& bytes, bool readOnly = false) {
-    testing::WriteFile(name(file), bytes);
+    test_support::WriteFile(name(file), bytes);
     if (!readOnly) return;
     SetFileAttributesA(name(file).c_str(), FILE_ATTRIBUTE_READONLY);
     readOnly_.push_back(file);
@@ -34,11 +34,11 @@ class OnWindows {
   void addDirectory(const std::string& file) { std::filesystem::create_directory(name(file)); }
   std::string contents(const std::string& file) const {
     if (!std::filesystem::exists(name(file))) return "(none)";
-    return testing::ReadFile(name(file));
+    return test_support::ReadFile(name(file));
   }
 
  private:
-  testing::TemporaryDirectory dir_;
+  test_support::TemporaryDirectory dir_;
   std::vector<std::string> readOnly_;
   std::unique_ptr<WindowsPlatform> platform_ = std::make_unique<WindowsPlatform>();
 };

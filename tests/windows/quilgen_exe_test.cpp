@@ -16,12 +16,12 @@
 namespace quillet {
 namespace {
 
-using testing::ErrorStream;
-using testing::ExitCase;
-using testing::ReadFile;
-using testing::WindowsProcessOptions;
-using testing::WindowsProcessResult;
-using testing::WriteFile;
+using test_support::ErrorStream;
+using test_support::ExitCase;
+using test_support::ReadFile;
+using test_support::WindowsProcessOptions;
+using test_support::WindowsProcessResult;
+using test_support::WriteFile;
 
 namespace fs = std::filesystem;
 
@@ -32,21 +32,21 @@ std::string CrLf(const std::string& text) {
   return lines;
 }
 
-const std::string Banner = CrLf(testing::Banner);
+const std::string Banner = CrLf(test_support::Banner);
 
 class QuilgenExe : public ::testing::Test {
  protected:
   WindowsProcessResult run(const std::vector<std::string>& words,
                            WindowsProcessOptions options = {}) {
-    std::vector<std::string> argv{testing::WindowsPath(QUILGEN_PATH)};
+    std::vector<std::string> argv{test_support::WindowsPath(QUILGEN_PATH)};
     argv.insert(argv.end(), words.begin(), words.end());
-    options.directory = testing::WindowsPath(dir_.path());
-    return testing::RunWindowsProcess(argv, options);
+    options.directory = test_support::WindowsPath(dir_.path());
+    return test_support::RunWindowsProcess(argv, options);
   }
-  std::string path(const std::string& name) const { return testing::WindowsPath(dir_ / name); }
+  std::string path(const std::string& name) const { return test_support::WindowsPath(dir_ / name); }
   bool exists(const std::string& name) const { return fs::exists(path(name)); }
 
-  testing::TemporaryDirectory dir_;
+  test_support::TemporaryDirectory dir_;
 };
 
 TEST_F(QuilgenExe, Converts_FileInAnotherFolder_IntoTheCurrentOne) {
@@ -57,7 +57,8 @@ TEST_F(QuilgenExe, Converts_FileInAnotherFolder_IntoTheCurrentOne) {
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError, Banner + "\r\nWorking.   Finished.\r\n");
-    EXPECT_EQ(ReadFile(path("README.com")), testing::ExpectedFile({"Hello", "       world"}, 0x4E));
+    EXPECT_EQ(ReadFile(path("README.com")),
+              test_support::ExpectedFile({"Hello", "       world"}, 0x4E));
     fs::remove(path("README.com"));
   }
 }
@@ -68,7 +69,7 @@ TEST_F(QuilgenExe, FullPathWithDriveAndDots_NamesTheFile) {
   const std::string full = path("a") + "\\b\\..\\.\\notes.text.txt";
   ASSERT_EQ(full[1], ':');
   EXPECT_EQ(run({full}).exitCode, 0u);
-  EXPECT_EQ(ReadFile(path("NOTES.com")), testing::ExpectedFile({"x"}));
+  EXPECT_EQ(ReadFile(path("NOTES.com")), test_support::ExpectedFile({"x"}));
 }
 
 TEST_F(QuilgenExe, NameWithBlanks_IsOneWord_AndNoNameDosTakes) {
@@ -84,7 +85,7 @@ TEST_F(QuilgenExe, ExistingOutput_IsEmptiedAndRewritten) {
   WriteFile(path("a.txt"), "short\r\n");
   WriteFile(path("A.com"), std::string(100000, 'z'));
   EXPECT_EQ(run({"a.txt"}).exitCode, 0u);
-  EXPECT_EQ(ReadFile(path("A.com")), testing::ExpectedFile({"short"}));
+  EXPECT_EQ(ReadFile(path("A.com")), test_support::ExpectedFile({"short"}));
 }
 
 class QuilgenExeExits : public QuilgenExe, public ::testing::WithParamInterface<ExitCase> {};
@@ -101,7 +102,7 @@ TEST_P(QuilgenExeExits, ExitCodeAndConsole) {
 
 // The cases of every host, and Windows's devices as input: they are no files.
 std::vector<ExitCase> WindowsExitCases() {
-  std::vector<ExitCase> cases = testing::ExitCases;
+  std::vector<ExitCase> cases = test_support::ExitCases;
   for (const char* device : {"NUL", "CON", "nul.txt"}) {
     cases.push_back({{device}, 2, "File Not Found\n   Finished.\n"});
   }
@@ -139,7 +140,7 @@ TEST_F(QuilgenExe, OutputHeldByAnotherWriter_Report032_FileUntouched) {
 
   const WindowsProcessResult free = run({"in.txt"});
   EXPECT_EQ(free.exitCode, 0u) << free.standardOutput;
-  EXPECT_EQ(ReadFile(path("IN.com")), testing::ExpectedFile({"new"}));
+  EXPECT_EQ(ReadFile(path("IN.com")), test_support::ExpectedFile({"new"}));
 }
 
 TEST_F(QuilgenExe, FolderNamedLikeTheOutput_Report005) {

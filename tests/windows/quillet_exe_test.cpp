@@ -13,11 +13,11 @@
 namespace quillet {
 namespace {
 
-using testing::ReadFile;
-using testing::WindowsPath;
-using testing::WindowsProcessOptions;
-using testing::WindowsProcessResult;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::WindowsPath;
+using test_support::WindowsProcessOptions;
+using test_support::WindowsProcessResult;
+using test_support::WriteFile;
 
 class QuilletExe : public ::testing::Test {
  protected:
@@ -26,11 +26,11 @@ class QuilletExe : public ::testing::Test {
     argv.insert(argv.end(), words.begin(), words.end());
     WindowsProcessOptions options;
     options.directory = WindowsPath(dir_.path());
-    return testing::RunWindowsProcess(argv, options);
+    return test_support::RunWindowsProcess(argv, options);
   }
   std::string path(const std::string& name) const { return WindowsPath(dir_ / name); }
 
-  testing::TemporaryDirectory dir_;
+  test_support::TemporaryDirectory dir_;
 };
 
 TEST_F(QuilletExe, MakeThenText_UnicodeTextThereAndBack) {
@@ -39,7 +39,8 @@ TEST_F(QuilletExe, MakeThenText_UnicodeTextThereAndBack) {
   WriteFile(path("notes.txt"), "Caf\xC3\xA9\n\tx \xE2\x80\x9Cq\xE2\x80\x9D\n");
   const WindowsProcessResult made = run({"make", "notes.txt"});
   EXPECT_EQ(made.exitCode, 0u) << made.standardError;
-  EXPECT_EQ(ReadFile(path("NOTES.com")), testing::ExpectedFile({"Caf\x82", "        x \"q\""}));
+  EXPECT_EQ(ReadFile(path("NOTES.com")),
+            test_support::ExpectedFile({"Caf\x82", "        x \"q\""}));
 
   const WindowsProcessResult text = run({"text", "NOTES.com"});
   EXPECT_EQ(text.exitCode, 0u) << text.standardError;

@@ -7,7 +7,7 @@
 
 #include "harness/support/files.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 // One word of a command line as the C run-time library cuts it again: in quotes
@@ -97,4 +97,4 @@ WindowsProcessResult RunWindowsProcess(const std::vector<std::string>& argv,
   return result;
 }
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 enum class ErrorStream {
   Captured,    // collected in WindowsProcessResult::standardError
@@ -36,4 +36,4 @@ WindowsProcessResult RunWindowsProcess(const std::vector<std::string>& argv,
 // drive Z:.
 std::string WindowsPath(const std::string& path);
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

@@ -1,16 +1,11 @@
-#include "quillet/making/dos_names.hpp"
+#include "quillet/making/program_names.hpp"
+
+#include "generator/core/output_name.hpp"
 
 namespace quillet::making {
 namespace {
 
 constexpr size_t MaxStem = 8;
-
-bool IsDosNameCharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  if (byte >= 0x80) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
 
 }  // namespace
 

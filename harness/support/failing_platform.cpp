@@ -1,4 +1,4 @@
-#include "harness/support/memory_platform.hpp"
+#include "harness/support/failing_platform.hpp"
 
 #include <string.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/file_layout.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 namespace {
 
 using Base = quillet::MemoryPlatform;
@@ -18,13 +18,13 @@ constexpr uint32_t TextRoom = 1 << 20;
 
 }  // namespace
 
-MemoryPlatform::MemoryPlatform()
+FailingPlatform::FailingPlatform()
     : consoleBuffer_(new char[TextRoom]), standardOutputBuffer_(new char[TextRoom]) {
   setConsoleBuffer(consoleBuffer_.get(), TextRoom);
   setStandardOutputBuffer(standardOutputBuffer_.get(), TextRoom);
 }
 
-void MemoryPlatform::addFile(const std::string& name, Bytes bytes, bool readOnly) {
+void FailingPlatform::addFile(const std::string& name, Bytes bytes, bool readOnly) {
   const uint32_t size = static_cast<uint32_t>(bytes.size());
   names_.push_back(name);
   Bytes& buffer = storage_.emplace_back(std::move(bytes));
@@ -34,58 +34,58 @@ void MemoryPlatform::addFile(const std::string& name, Bytes bytes, bool readOnly
   }
 }
 
-void MemoryPlatform::addDirectory(const std::string& name) {
+void FailingPlatform::addDirectory(const std::string& name) {
   names_.push_back(name);
   if (!Base::addDirectory(name.c_str())) throw std::logic_error("no room for " + name);
 }
 
-void MemoryPlatform::addAlias(const std::string& alias, const std::string& name) {
+void FailingPlatform::addAlias(const std::string& alias, const std::string& name) {
   aliases_[alias] = name;
 }
 
-void MemoryPlatform::useDosNames(char drive, std::map<char, std::string> directories) {
+void FailingPlatform::useDosNames(char drive, std::map<char, std::string> directories) {
   dosNames_ = true;
   drive_ = drive;
   dosDirectories_ = std::move(directories);
 }
 
-void MemoryPlatform::failOn(Operation operation, int nth, DosError error) {
+void FailingPlatform::failOn(Operation operation, int nth, DosError error) {
   failures_[{operation, nth}] = error;
 }
 
-void MemoryPlatform::appendBeforeSeek(int nth, std::string name, Bytes bytes) {
+void FailingPlatform::appendBeforeSeek(int nth, std::string name, Bytes bytes) {
   append_ = Append{nth, std::move(name), std::move(bytes)};
 }
 
-bool MemoryPlatform::hasFile(const std::string& name) const {
+bool FailingPlatform::hasFile(const std::string& name) const {
   return Base::hasFile(name.c_str());
 }
 
-Bytes MemoryPlatform::file(const std::string& name) const {
+Bytes FailingPlatform::file(const std::string& name) const {
   FileView view;
   if (!Base::file(name.c_str(), view)) throw std::out_of_range("no file " + name);
   return Bytes(view.bytes, view.bytes + view.size);
 }
 
-std::string MemoryPlatform::console() const {
+std::string FailingPlatform::console() const {
   return std::string(consoleChars(), consoleLength());
 }
 
-std::string MemoryPlatform::standardOutput() const {
+std::string FailingPlatform::standardOutput() const {
   return std::string(standardOutputChars(), standardOutputLength());
 }
 
-std::optional<uint8_t> MemoryPlatform::exitCode() const {
+std::optional<uint8_t> FailingPlatform::exitCode() const {
   if (!ended()) return std::nullopt;
   return Base::exitCode();
 }
 
-int MemoryPlatform::calls(Operation operation) const {
+int FailingPlatform::calls(Operation operation) const {
   const auto found = calls_.find(operation);
   return found == calls_.end() ? 0 : found->second;
 }
 
-std::vector<std::string> MemoryPlatform::openFiles() const {
+std::vector<std::string> FailingPlatform::openFiles() const {
   std::vector<std::string> names;
   for (int i = 0; i < MaxHandles; ++i) {
     if (const char* name = openFileName(static_cast<FileHandle>(FirstHandle + i))) {
@@ -95,45 +95,45 @@ std::vector<std::string> MemoryPlatform::openFiles() const {
   return names;
 }
 
-DosError MemoryPlatform::planned(Operation operation) {
+DosError FailingPlatform::planned(Operation operation) {
   const int nth = ++calls_[operation];
   const auto found = failures_.find({operation, nth});
   return found == failures_.end() ? dos_error::None : found->second;
 }
 
-std::string MemoryPlatform::resolve(const std::string& name) const {
+std::string FailingPlatform::resolve(const std::string& name) const {
   const auto found = aliases_.find(name);
   return found == aliases_.end() ? name : found->second;
 }
 
-DosError MemoryPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
+DosError FailingPlatform::open(const char* name, OpenAccess access, FileHandle& handle) {
   if (const DosError error = planned(Operation::Open)) return error;
   return Base::open(resolve(name).c_str(), access, handle);
 }
 
-DosError MemoryPlatform::create(const char* name, FileHandle& handle) {
+DosError FailingPlatform::create(const char* name, FileHandle& handle) {
   if (const DosError error = planned(Operation::Create)) return error;
   const std::string key = resolve(name);
   if (!Base::hasFile(key.c_str())) addFile(key, {});
   return Base::create(key.c_str(), handle);
 }
 
-DosError MemoryPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+DosError FailingPlatform::read(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   if (const DosError error = planned(Operation::Read)) return error;
   if (calls(Operation::Read) == breakDuringRead_) pressBreak();
   return Base::read(handle, buffer, count, got);
 }
 
-DosError MemoryPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
-                               uint16_t& written) {
+DosError FailingPlatform::write(FileHandle handle, const uint8_t* bytes, uint16_t count,
+                                uint16_t& written) {
   written = 0;
   if (const DosError error = planned(Operation::Write)) return error;
   if (calls(Operation::Write) == shortWrite_) return dos_error::None;
   return Base::write(handle, bytes, count, written);
 }
 
-DosError MemoryPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
+DosError FailingPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   if (const DosError error = planned(Operation::Seek)) return error;
   if (calls(Operation::Seek) == append_.nth) {
     FileView view;
@@ -145,16 +145,16 @@ DosError MemoryPlatform::seekFromStart(FileHandle handle, uint32_t offset) {
   return Base::seekFromStart(handle, offset);
 }
 
-DosError MemoryPlatform::close(FileHandle handle) {
+DosError FailingPlatform::close(FileHandle handle) {
   if (const DosError error = planned(Operation::Close)) return error;
   return Base::close(handle);
 }
 
-bool MemoryPlatform::isSameFile(FileHandle handle, const char* name) {
+bool FailingPlatform::isSameFile(FileHandle handle, const char* name) {
   return Base::isSameFile(handle, resolve(name).c_str());
 }
 
-NameMatch MemoryPlatform::findExistingName(char* name) {
+NameMatch FailingPlatform::findExistingName(char* name) {
   if (!caseSensitive_) return NameMatch::None;
   const auto folded = [](std::string text) {
     for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -173,11 +173,11 @@ NameMatch MemoryPlatform::findExistingName(char* name) {
   return NameMatch::One;
 }
 
-PathSyntax MemoryPlatform::pathSyntax() {
+PathSyntax FailingPlatform::pathSyntax() {
   return dosNames_ ? PathSyntax{'\\', true, '/'} : Base::pathSyntax();
 }
 
-DosError MemoryPlatform::currentDirectory(char drive, char* buffer, size_t capacity) {
+DosError FailingPlatform::currentDirectory(char drive, char* buffer, size_t capacity) {
   if (currentDirectoryFails_) return dos_error::PathNotFound;
   std::string directory = posixDirectory_;
   if (dosNames_) {
@@ -190,21 +190,21 @@ DosError MemoryPlatform::currentDirectory(char drive, char* buffer, size_t capac
   return dos_error::None;
 }
 
-DosError MemoryPlatform::consoleWrite(const char* text, uint16_t length) {
+DosError FailingPlatform::consoleWrite(const char* text, uint16_t length) {
   if (const DosError error = planned(Operation::ConsoleWrite)) return error;
   const DosError error = Base::consoleWrite(text, length);
   if (calls(Operation::ConsoleWrite) == breakDuring_) pressBreak();
   return error;
 }
 
-DosError MemoryPlatform::consoleLineEnd() {
+DosError FailingPlatform::consoleLineEnd() {
   if (const DosError error = planned(Operation::ConsoleLineEnd)) return error;
   return Base::consoleLineEnd();
 }
 
-void MemoryPlatform::endProgram(uint8_t exitCode) {
+void FailingPlatform::endProgram(uint8_t exitCode) {
   if (ended()) throw std::logic_error("the program ended twice");
   Base::endProgram(exitCode);
 }
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support

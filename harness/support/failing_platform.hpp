@@ -1,4 +1,4 @@
-// The in-memory platform of the Generator's tests: the product's MemoryPlatform
+// The failure-injecting platform of the Generator's tests: the product's MemoryPlatform
 // with files of any number and size held in vectors, any operation made to fail on
 // its n-th call, DOS names, links and console text as strings.
 #pragma once
@@ -13,7 +13,7 @@
 
 #include "generator/platform/memory/memory_platform.hpp"
 
-namespace quillet::testing {
+namespace quillet::test_support {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -23,9 +23,9 @@ inline Bytes ToBytes(const std::string& text) {
 
 enum class Operation { Open, Create, Read, Write, Seek, Close, ConsoleWrite, ConsoleLineEnd };
 
-class MemoryPlatform final : public quillet::MemoryPlatform {
+class FailingPlatform final : public quillet::MemoryPlatform {
  public:
-  MemoryPlatform();
+  FailingPlatform();
 
   // --- Setting up.
   void addFile(const std::string& name, Bytes bytes, bool readOnly = false);
@@ -111,4 +111,4 @@ class MemoryPlatform final : public quillet::MemoryPlatform {
   std::unique_ptr<char[]> standardOutputBuffer_;
 };
 
-}  // namespace quillet::testing
+}  // namespace quillet::test_support
