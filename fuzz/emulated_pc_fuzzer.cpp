@@ -1,56 +1,22 @@
 // The emulated PC runs any program: 1 to 4,096 bytes as a .COM file, any command
 // tail and keys. Every run ends in a stop, or in a fault with its reason, within
 // the instruction budget; nothing the program does reaches the host.
-//
-// Input: one byte with the tail's length (taken modulo 127), the tail, one byte
-// with the number of keys, two bytes a key (code, then 1 for an extended key),
-// one byte choosing the adapter and standard output, and the program.
+// The input's layout: fuzz/emulated_pc_input.hpp.
 #include <stddef.h>
 #include <stdint.h>
 
 #include <cstdlib>
-#include <span>
 
+#include "fuzz/emulated_pc_input.hpp"
 #include "pcsim/scripted_run.hpp"
-
-namespace {
-
-constexpr uint64_t Budget = 200'000;
-
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::span<const uint8_t> rest() const { return {data_ + at_, size_ - at_}; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillet::pcsim;
-  Input input(data, size);
-  MachineSettings settings;
-  const int tailLength = input.byte() % 127;
-  for (int i = 0; i < tailLength; ++i) settings.commandTail += static_cast<char>(input.byte());
-  const int keyCount = input.byte() % 32;
-  for (int i = 0; i < keyCount; ++i) {
-    const uint8_t code = input.byte();
-    settings.keys.push_back((input.byte() & 1) ? Key::scan(code) : Key::character(code));
-  }
-  const uint8_t machine = input.byte();
-  settings.adapter = static_cast<Adapter>(machine % 4);
-  settings.standardOutput = static_cast<StandardOutput>(machine / 4 % 3);
-  settings.instructionBudget = Budget;
-  settings.timeoutSeconds = 20;
-  const std::span<const uint8_t> program = input.rest();
-  if (program.empty() || program.size() > 4096) return 0;
+  const auto input = quillet::fuzz::ReadEmulatedPcInput({data, size});
+  if (!input) return 0;
+  const MachineSettings& settings = input->settings;
 
-  const RunReport result = Machine(settings).run(program);
+  const RunReport result = Machine(settings).run(input->program);
   switch (result.stop) {
     case Stop::Exited:
     case Stop::WaitingForKey:
@@ -64,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
   if (result.keysTaken > settings.keys.size()) std::abort();
-  if (result.totals.instructions > Budget) std::abort();
+  if (result.totals.instructions > quillet::fuzz::EmulatedPcBudget) std::abort();
   return 0;
 }
