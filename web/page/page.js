@@ -1,9 +1,16 @@
 // Quillet's page: the text and the options in, the program out, running live on
 // the emulated PC in the worker.  Everything the Generator and the PC do happens
-// in the worker; this thread only asks, draws and offers downloads.
+// in the worker, and so does reading a dropped or chosen file; this thread only
+// asks, draws and offers downloads, so a large file never freezes the page.
 "use strict";
 
 const $ = (id) => document.getElementById(id);
+
+// A text longer than this is not put into the text area, whose layout of a few
+// megabytes takes the page's thread for seconds: its name, size and start show.
+const LargestTextShown = 256 * 1024;
+const MakeDelayMs = 400; // after the last change, before the program is made again
+const StorageKey = "quillet-page";
 
 // --- The worker and its answers, one promise a request.
 function startWorker() {
@@ -15,26 +22,31 @@ function startWorker() {
   return new Worker(url);
 }
 
-const worker = startWorker();
+// index.html opened from disk cannot start its worker: a browser refuses a worker
+// script from a file.  Say so at once instead of waiting for the PC forever.
+const openedFromDisk = location.protocol === "file:" && !$("worker-source");
+const worker = openedFromDisk ? null : startWorker();
 const cellColours = { colour: null, monochrome: null };
 const pending = new Map();
 let nextId = 1;
 let resolveReady;
 const workerReady = new Promise((resolve) => (resolveReady = resolve));
 
-worker.onmessage = ({ data }) => {
-  if (data.op === "ready") {
-    cellColours.colour = data.colours;
-    cellColours.monochrome = data.monochrome;
-    document.body.dataset.readyMs = performance.now().toFixed(1); // since the navigation began
-    resolveReady();
-    return;
-  }
-  const request = pending.get(data.id);
-  pending.delete(data.id);
-  if (request) request(data);
-};
-worker.onerror = (event) => showStatus(`The emulated PC could not start: ${event.message}`, true);
+if (worker) {
+  worker.onmessage = ({ data }) => {
+    if (data.op === "ready") {
+      cellColours.colour = data.colours;
+      cellColours.monochrome = data.monochrome;
+      document.body.dataset.readyMs = performance.now().toFixed(1); // since the navigation began
+      resolveReady();
+      return;
+    }
+    const request = pending.get(data.id);
+    pending.delete(data.id);
+    if (request) request(data);
+  };
+  worker.onerror = (event) => showStatus(`The emulated PC could not start: ${event.message}`, true);
+}
 
 function ask(message, transfer = []) {
   const id = nextId++;
@@ -47,12 +59,13 @@ function ask(message, transfer = []) {
 // --- What the page holds.
 const screen = new TextScreen($("screen"));
 const state = {
-  droppedBytes: null, // a dropped or chosen file's bytes, used until the text is edited
+  heldFile: null, // {name, size}: a dropped or chosen file the worker holds, used until the text is edited
   textName: "notes.txt",
   program: null, // the program on the screen
   programName: "NOTES.COM",
+  anyProgram: false,
   running: false,
-  keyStartedAt: 0,
+  makeCount: 0, // makes asked for; only the last one's answer is shown
 };
 
 // For the console and for tests: what the page holds and the last screen shown.
@@ -64,121 +77,315 @@ function showStatus(text, isError = false) {
 }
 
 function offerDownload(link, bytes, name, type) {
-  if (link.href) URL.revokeObjectURL(link.href);
+  withdrawDownload(link);
   link.href = URL.createObjectURL(new Blob([bytes], { type }));
   link.download = name;
   link.hidden = false;
 }
 
-// --- The text: typed, pasted, dropped or chosen.
-function takeFile(file) {
-  file.arrayBuffer().then(async (buffer) => {
-    state.droppedBytes = new Uint8Array(buffer);
-    state.textName = file.name;
-    await workerReady;
-    $("text").value = (await ask({ op: "decode", bytes: state.droppedBytes })).text;
-    $("text-source").textContent = `${file.name}: ${state.droppedBytes.length.toLocaleString("en")} bytes, used as they are.`;
-    const base = file.name.replace(/\.[^.]*$/, "").toUpperCase().replace(/[^A-Z0-9_-]/g, "").slice(0, 8);
-    if (base) $("name").value = base;
-    makeProgram();
-  });
+// A download stays only while it is the valid result of the current text and options.
+function withdrawDownload(link) {
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.removeAttribute("href");
+  link.hidden = true;
 }
 
-$("text").addEventListener("input", () => {
-  state.droppedBytes = null;
-  $("text-source").textContent = "";
-});
-$("text").addEventListener("dragover", (event) => {
-  event.preventDefault();
-  $("text").classList.add("dropping");
-});
-$("text").addEventListener("dragleave", () => $("text").classList.remove("dropping"));
-$("text").addEventListener("drop", (event) => {
-  event.preventDefault();
-  $("text").classList.remove("dropping");
-  if (event.dataTransfer.files.length) takeFile(event.dataTransfer.files[0]);
-});
-$("text-file").addEventListener("change", (event) => {
-  if (event.target.files.length) takeFile(event.target.files[0]);
-});
-
-function textBytes() {
-  return state.droppedBytes ?? new TextEncoder().encode($("text").value);
-}
-
-// --- Making the program.
-function showReport(summary, changes, isError) {
-  $("summary").textContent = summary;
-  $("summary").classList.toggle("error", isError);
-  const list = $("changes");
-  list.replaceChildren(...changes.map((change) => {
-    const item = document.createElement("li");
-    item.textContent = change;
-    return item;
-  }));
+function offerDownloadNow(bytes, name, type) {
+  const link = document.createElement("a");
+  offerDownload(link, bytes, name, type);
+  document.body.append(link);
+  link.click();
+  link.remove();
 }
 
 const group = (number) => number.toLocaleString("en");
 const counted = (number, one, many) => `${group(number)} ${number === 1 ? one : many}`;
-const Encodings = { auto: 0, "utf-8": 1, cp437: 2, latin1: 3, cp1252: 4 };
 
-// The report of a run: the summary, the notes, and every lossy change with the
-// line and column of the text where it was made.
-function madeReport(answer, programName) {
+// --- The text: typed, pasted, dropped anywhere on the page, or chosen.
+function nameFromFile(fileName) {
+  return fileName.replace(/\.[^.]*$/, "").toUpperCase().replace(/[^A-Z0-9_-]/g, "").slice(0, 8);
+}
+
+async function takeFile(file) {
+  await workerReady;
+  // The worker reads the file; this thread gets its start, or all of it when short.
+  const answer = await ask({ op: "take", file, shownBytes: LargestTextShown });
+  if (answer.op === "error") {
+    showReport(`${file.name} could not be read: ${answer.message}`, [], true);
+    return;
+  }
+  state.heldFile = { name: file.name, size: answer.size };
+  state.textName = file.name;
+  const facts = `${file.name}: ${group(answer.size)} bytes, used as they are.`;
+  if (answer.whole) {
+    $("text").value = answer.text;
+    showBigText(null);
+    $("text-source").textContent = facts;
+  } else {
+    $("text").value = "";
+    showBigText(`${facts} Too long to edit here; its start:`, answer.text);
+    $("text-source").textContent = "";
+  }
+  const base = nameFromFile(file.name);
+  if (base) $("name").value = base;
+  keep();
+  makeProgram();
+}
+
+function showBigText(facts, preview = "") {
+  $("big-text").hidden = facts === null;
+  $("text").hidden = facts !== null;
+  $("big-text-facts").textContent = facts ?? "";
+  $("big-text-preview").textContent = preview;
+}
+
+function dropHeldFile() {
+  if (!state.heldFile) return;
+  state.heldFile = null;
+  if (worker) ask({ op: "forget" });
+  $("text-source").textContent = "";
+}
+
+$("text").addEventListener("input", () => {
+  dropHeldFile();
+  keep();
+  makeSoon();
+});
+$("big-text-drop").addEventListener("click", () => {
+  dropHeldFile();
+  showBigText(null);
+  $("text").focus();
+  makeSoon();
+});
+
+// A file dragged over any part of the page is taken where it is dropped.
+let dragDepth = 0;
+const carriesFiles = (event) => [...(event.dataTransfer?.types ?? [])].includes("Files");
+document.addEventListener("dragenter", (event) => {
+  if (!carriesFiles(event)) return;
+  ++dragDepth;
+  document.body.classList.add("dropping");
+});
+document.addEventListener("dragleave", () => {
+  if (dragDepth > 0 && --dragDepth === 0) document.body.classList.remove("dropping");
+});
+document.addEventListener("dragover", (event) => {
+  if (carriesFiles(event)) event.preventDefault();
+});
+document.addEventListener("drop", (event) => {
+  dragDepth = 0;
+  document.body.classList.remove("dropping");
+  if (!event.dataTransfer?.files.length) return;
+  event.preventDefault();
+  takeFile(event.dataTransfer.files[0]);
+});
+$("text-file").addEventListener("change", (event) => {
+  if (event.target.files.length) takeFile(event.target.files[0]);
+  event.target.value = "";
+});
+$("example").addEventListener("click", () => {
+  dropHeldFile();
+  showBigText(null);
+  $("text").value = QuilletExample;
+  $("name").value = "SAMPLE";
+  keep();
+  makeProgram();
+});
+
+// --- The text and the options kept across a reload, in this browser only.
+const KeptFields = ["name", "fit", "width", "colour", "encoding", "split", "auto-make", "machine", "tail"];
+
+function keep() {
+  const kept = { text: state.heldFile ? "" : $("text").value };
+  if (kept.text.length > LargestTextShown) kept.text = "";
+  for (const id of KeptFields) kept[id] = $(id).type === "checkbox" ? $(id).checked : $(id).value;
+  try {
+    localStorage.setItem(StorageKey, JSON.stringify(kept));
+  } catch {
+    // Storage full or refused (a private window): the page works without it.
+  }
+}
+
+function restore() {
+  let kept = null;
+  try {
+    kept = JSON.parse(localStorage.getItem(StorageKey));
+  } catch {
+    kept = null;
+  }
+  if (!kept) return false;
+  $("text").value = kept.text ?? "";
+  for (const id of KeptFields) {
+    if (!(id in kept)) continue;
+    if ($(id).type === "checkbox") $(id).checked = !!kept[id];
+    else $(id).value = kept[id];
+  }
+  return $("text").value !== "";
+}
+
+$("forget").addEventListener("click", () => {
+  try {
+    localStorage.removeItem(StorageKey);
+  } catch {
+    // Nothing was kept.
+  }
+  location.reload();
+});
+
+// --- Making the program.
+function showReport(summary, lines, isError, parts = []) {
+  $("summary").textContent = summary;
+  $("summary").classList.toggle("error", isError);
+  const item = (text) => {
+    const element = document.createElement("li");
+    element.textContent = text;
+    return element;
+  };
+  $("changes").replaceChildren(...lines.map(item));
+  $("parts").hidden = parts.length === 0;
+  $("parts").replaceChildren(...parts);
+}
+
+const Encodings = { auto: 0, "utf-8": 1, cp437: 2, latin1: 3, cp1252: 4 };
+const MaxChangesShown = 20; // as quillet make reports them
+
+// The report of a run as quillet make gives it: the summary of each program,
+// the notes, and the lossy changes with the line and column where each was made.
+function madeReport(answer) {
   const { counts } = answer;
-  let summary = `${programName}: ${counted(answer.lines, "line", "lines")}, ${group(answer.size)} bytes, ` +
-    `${Math.floor((answer.size * 100) / answer.limit)}% of the limit; ${counted(counts.linesWrapped, "line", "lines")} wrapped, ` +
-    `${counted(counts.charactersReplaced, "character", "characters")} replaced`;
-  if (counts.wordsBroken) summary += `, ${counted(counts.wordsBroken, "word", "words")} broken`;
-  if (counts.linesCut) summary += `, ${counted(counts.linesCut, "line", "lines")} cut (${counted(counts.charactersCut, "character", "characters")} lost)`;
+  const summaries = answer.parts.map((part) => {
+    let line = `${part.name}: ${counted(part.lines, "line", "lines")}, ${group(part.size)} bytes, ` +
+      `${Math.floor((part.size * 100) / answer.limit)}% of the limit`;
+    if (answer.parts.length > 1) return line;
+    line += `; ${counted(counts.linesWrapped, "line", "lines")} wrapped, ${counted(counts.charactersReplaced, "character", "characters")} replaced`;
+    if (counts.wordsBroken) line += `, ${counted(counts.wordsBroken, "word", "words")} broken`;
+    if (counts.linesCut) line += `, ${counted(counts.linesCut, "line", "lines")} cut (${counted(counts.charactersCut, "character", "characters")} lost)`;
+    return line;
+  });
   const notes = [];
+  if (answer.parts.length > 1) {
+    notes.push(`${state.textName}: split into ${answer.parts.length} parts; ${counted(counts.linesWrapped, "line", "lines")} wrapped, ` +
+      `${counted(counts.charactersReplaced, "character", "characters")} replaced`);
+  }
   if (answer.notUtf8) {
     notes.push(`${state.textName}:${answer.notUtf8.line}:${answer.notUtf8.column}: note: not UTF-8 from here on, so the text was read as code page 437 (Encoding chooses another)`);
   }
-  if (answer.colourByte & 0x80) notes.push(`note: colour ${answer.colourByte} has bit 7 set: a bright background, since the program switches blinking off`);
+  if (answer.colourByte & 0x80) {
+    notes.push(`note: colour ${answer.colourByte} (${answer.colourName}) has bit 7 set: a bright background, since the program switches blinking off`);
+  }
   const changes = answer.changes.map((change) => `${state.textName}:${change.line}:${change.column}: warning: ${change.message}`);
-  return { summary, lines: [...notes, ...changes] };
+  if (answer.changeCount > MaxChangesShown) {
+    const more = answer.changeCount - MaxChangesShown;
+    changes.push(`${state.textName}: warning: ${counted(more, "more change", "more changes")} like these`);
+  }
+  return { summary: summaries[0], lines: [...summaries.slice(1), ...notes, ...changes] };
+}
+
+// The result of the last make is gone as soon as the text or an option changes.
+function withdrawResult() {
+  withdrawDownload($("download"));
+}
+
+let makeTimer = 0;
+function makeSoon() {
+  withdrawResult();
+  clearTimeout(makeTimer);
+  if ($("auto-make").checked) makeTimer = setTimeout(makeProgram, MakeDelayMs);
+}
+
+function hasText() {
+  return state.heldFile !== null || $("text").value !== "";
 }
 
 async function makeProgram() {
+  clearTimeout(makeTimer);
+  if (!worker) return;
   await workerReady;
-  const name = $("name").value.toUpperCase();
-  if (!$("name").checkValidity() || !name) {
-    showReport("The name must be a DOS name of 1 to 8 letters, digits, _ or -.", [], true);
+  const count = ++state.makeCount;
+  withdrawResult();
+  if (!hasText()) {
+    showReport("", [], false);
     return;
   }
-  const programName = `${name}.COM`;
-  if (!state.droppedBytes) state.textName = `${name.toLowerCase()}.txt`;
+  const name = $("name").value.trim().toUpperCase();
+  if (!state.heldFile) state.textName = `${name.toLowerCase() || "notes"}.txt`;
   const answer = await ask({
     op: "make",
-    bytes: textBytes(),
-    name: `${name.toLowerCase()}.txt`,
+    bytes: state.heldFile ? null : new TextEncoder().encode($("text").value),
+    programName: `${name}.COM`,
     encoding: Encodings[$("encoding").value],
     cut: $("fit").value === "cut",
-    width: Number($("width").value),
+    width: $("width").value.trim(),
     colour: $("colour").value.trim() || "31",
+    split: $("split").checked,
   });
+  if (count !== state.makeCount) return; // a later make is on its way
   document.body.dataset.generateMs = answer.runMs?.toFixed(1);
   document.body.dataset.generations = Number(document.body.dataset.generations || 0) + 1;
   if (answer.op === "error" || !answer.ok) {
-    let message = answer.op === "error" ? answer.message : answer.error;
-    if (answer.ok === false && answer.size > answer.limit) {
-      message = `${programName} would be ${group(answer.size)} bytes, over the limit of ${group(answer.limit)}: ` +
-        `${group(answer.size - answer.limit)} bytes must go.`;
-    }
-    showReport(message, [], true);
-    $("download").hidden = true;
+    showMakeFailure(answer.op === "error" ? `The Generator failed: ${answer.message}` : answer.error);
     return;
   }
-  const report = madeReport(answer, programName);
-  showReport(report.summary, report.lines, false);
-  offerDownload($("download"), answer.program, programName, "application/octet-stream");
-  $("download").textContent = `Download ${programName}`;
+  const report = madeReport(answer);
+  showReport(report.summary, report.lines, false, partLinks(answer));
+  const first = answer.parts[0];
+  if (answer.parts.length === 1) {
+    offerDownload($("download"), answer.program, first.name, "application/octet-stream");
+    $("download").textContent = `Download ${first.name}`;
+  } else {
+    const zipName = `${$("name").value.trim().toUpperCase()}.zip`;
+    offerDownload($("download"), answer.zip, zipName, "application/zip");
+    $("download").textContent = `Download the ${answer.parts.length} parts as ${zipName}`;
+  }
   $("open-part").hidden = true;
-  runProgram(answer.program, programName, false);
+  runProgram(answer.program, first.name, false);
 }
 
-$("make").addEventListener("click", makeProgram);
+// Each part of a split text, to download one by one.
+function partLinks(answer) {
+  if (answer.parts.length < 2) return [];
+  return answer.parts.map((part, index) => {
+    const item = document.createElement("li");
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "link-button";
+    button.textContent = `Download ${part.name}`;
+    button.addEventListener("click", async () => {
+      const bytes = await ask({ op: "part", index });
+      if (bytes.op === "part") offerDownloadNow(bytes.program, part.name, "application/octet-stream");
+    });
+    item.append(button, ` (${group(part.size)} bytes)`);
+    return item;
+  });
+}
+
+// A failed make leaves nothing of the previous program: no download, and a
+// screen that says so instead of showing a program the options no longer give.
+function showMakeFailure(message) {
+  showReport(message, [], true);
+  withdrawResult();
+  state.program = null;
+  state.running = false;
+  screen.clear();
+  $("screen-text").textContent = "";
+  showStatus("No program: the make failed (see its message).", true);
+  document.body.dataset.state = "none";
+}
+
+$("make").addEventListener("click", async () => {
+  await makeProgram();
+  // The result belongs next to the button that asked for it, in sight.
+  $("report").scrollIntoView({ block: "nearest" });
+});
+
+for (const id of ["name", "width", "colour"]) $(id).addEventListener("input", () => (keep(), makeSoon()));
+for (const id of ["fit", "encoding", "split"]) $(id).addEventListener("change", () => (keep(), makeSoon()));
+$("auto-make").addEventListener("change", keep);
+// Cut lines keep the screen's 80 columns; a width is for wrapping only, as with quillet make.
+function showFit() {
+  $("width").disabled = $("fit").value === "cut";
+}
+$("fit").addEventListener("change", showFit);
 
 // --- Running it.
 const MachineNames = ["VGA", "EGA mono", "CGA", "MDA"];
@@ -199,7 +406,8 @@ function showScreen(answer) {
   state.running = answer.state === "waiting";
   if (answer.state === "waiting") showStatus(`${state.programName} on ${machine}, ${keys}: waiting for a key.`);
   else if (answer.state === "ended") showStatus(`${state.programName} on ${machine} ended after ${keys} with exit code ${answer.exitCode}.`);
-  else showStatus(`${state.programName} on ${machine} was stopped: ${answer.fault}`, true);
+  else if (answer.state === "refused") showStatus(`${state.programName} does not run: ${answer.fault}.`, true);
+  else showStatus(`${state.programName} on ${machine} was stopped: ${answer.fault}${state.anyProgram ? NotGeneratedNote : ""}`, true);
   document.body.dataset.state = answer.state;
   document.body.dataset.keysTaken = answer.keysTaken;
 }
@@ -222,9 +430,10 @@ async function pressKey(name) {
   document.body.dataset.keyRunMs = answer.runMs.toFixed(2);
 }
 
-$("restart").addEventListener("click", () => state.program && runProgram(state.program, state.programName, state.anyProgram));
-$("machine").addEventListener("change", () => state.program && runProgram(state.program, state.programName, state.anyProgram));
-$("tail").addEventListener("change", () => state.program && runProgram(state.program, state.programName, state.anyProgram));
+const restart = () => state.program && runProgram(state.program, state.programName, state.anyProgram);
+$("restart").addEventListener("click", restart);
+$("machine").addEventListener("change", () => (keep(), restart()));
+$("tail").addEventListener("change", () => (keep(), restart()));
 for (const button of document.querySelectorAll("[data-key]")) {
   button.addEventListener("click", () => pressKey(button.dataset.key));
 }
@@ -232,23 +441,39 @@ for (const button of document.querySelectorAll("[data-key]")) {
 // Keys of the keyboard by the names the emulated PC gives them.
 const KeyNames = {
   PageUp: "PgUp", PageDown: "PgDn", ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left",
-  ArrowRight: "Right", Home: "Home", End: "End", Escape: "Esc", Enter: "Enter", Tab: "Tab",
+  ArrowRight: "Right", Home: "Home", End: "End", Escape: "Esc", Enter: "Enter",
   Backspace: "Backspace", Insert: "Ins", Delete: "Del", " ": "Space", ",": "Comma",
 };
-// Keys go to the program while the screen or one of its buttons has the focus, or
-// nothing that takes typing does.
-function takesTyping(element) {
-  return element && (element.isContentEditable || ["INPUT", "TEXTAREA", "SELECT"].includes(element.tagName));
-}
 
-document.addEventListener("keydown", (event) => {
-  if (takesTyping(document.activeElement)) return;
+// Keys go to the program only while its screen has the focus; Tab always moves
+// the focus on, so the screen is never a trap, and everywhere else the keys do
+// what they do on any page.
+$("screen").addEventListener("keydown", (event) => {
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
   let name = KeyNames[event.key];
   if (!name && /^F([1-9]|10)$/.test(event.key)) name = event.key;
   if (!name && event.key.length === 1 && event.key.charCodeAt(0) < 0x7f) name = event.key;
-  if (!name || event.ctrlKey || event.altKey || event.metaKey) return;
+  if (!name) return;
   event.preventDefault();
   pressKey(name);
+});
+$("screen").addEventListener("click", () => $("screen").focus());
+
+$("full-screen").addEventListener("click", async () => {
+  if (document.fullscreenElement) {
+    await document.exitFullscreen();
+    return;
+  }
+  try {
+    await $("screen-box").requestFullscreen();
+    $("screen").focus();
+  } catch (error) {
+    showStatus(`Full screen was refused: ${error.message}`, true);
+  }
+});
+document.addEventListener("fullscreenchange", () => {
+  $("full-screen").textContent = document.fullscreenElement ? "Leave" : "Full";
+  $("full-screen").title = document.fullscreenElement ? "Leave full screen" : "Full screen";
 });
 
 $("png").addEventListener("click", () => {
@@ -258,23 +483,32 @@ $("png").addEventListener("click", () => {
   }, "image/png");
 });
 
-function offerDownloadNow(bytes, name, type) {
-  const link = document.createElement("a");
-  offerDownload(link, bytes, name, type);
-  document.body.append(link);
-  link.click();
-  link.remove();
-}
-
 // --- Opening a program made before.
+const NotGeneratedNote = ". This page runs generated files; others may stop at a DOS call it does not emulate.";
+
 $("com-file").addEventListener("change", async (event) => {
   const file = event.target.files[0];
+  event.target.value = "";
   if (!file) return;
-  const program = new Uint8Array(await file.arrayBuffer());
   await workerReady;
   const name = file.name.toUpperCase();
-  runProgram(program, name, true);
-  showOpenedFile(await ask({ op: "read", bytes: program }), name);
+  const answer = await ask({ op: "open", file });
+  if (answer.op === "error") {
+    showStatus(`${name} could not be read: ${answer.message}`, true);
+    return;
+  }
+  showOpenedFile(answer.facts, name);
+  if (answer.size > answer.largestProgram) {
+    withdrawDownload($("text-download"));
+    state.program = null;
+    state.running = false;
+    screen.clear();
+    $("screen-text").textContent = "";
+    document.body.dataset.state = "none";
+    showStatus(`${name} is ${group(answer.size)} bytes, too large for a .COM program (at most ${group(answer.largestProgram)}).`, true);
+    return;
+  }
+  runProgram(answer.program, name, true);
 });
 
 // What quillet info tells of an opened file, and its text as quillet text gives it.
@@ -282,9 +516,10 @@ function showOpenedFile(answer, name) {
   $("open-part").hidden = false;
   $("open-heading").textContent = name;
   if (!answer.ok) {
-    $("info").textContent = `${name} is not a generated file: ${answer.refusal}. It runs all the same, as any small .COM program.`;
+    $("info").textContent = `${name} is not a generated file: ${answer.refusal}${NotGeneratedNote}`;
     $("extracted").value = "";
-    $("text-download").hidden = true;
+    $("extracted").hidden = true;
+    withdrawDownload($("text-download"));
     return;
   }
   $("info").textContent = [
@@ -296,11 +531,23 @@ function showOpenedFile(answer, name) {
     ...(answer.damage ? [`Damage:        ${answer.damage}`] : []),
   ].join("\n");
   $("extracted").value = answer.text;
-  $("text-download").hidden = false;
+  $("extracted").hidden = false;
   offerDownload($("text-download"), new TextEncoder().encode(answer.text), name.replace(/\.COM$/i, "") + ".txt", "text/plain");
+  $("text-download").textContent = `Download the text of ${name}`;
 }
 
-workerReady.then(() => {
-  showStatus("Ready: make a program, or open a .COM file.");
-  document.body.dataset.ready = "yes";
-});
+// --- Starting.
+showFit();
+if (openedFromDisk) {
+  $("from-disk").hidden = false;
+  showStatus("The emulated PC cannot start in index.html opened from disk: open quillet.html.", true);
+  for (const control of document.querySelectorAll("main button, main input, main select, main textarea")) control.disabled = true;
+} else {
+  const restored = restore();
+  showFit();
+  workerReady.then(() => {
+    showStatus("Ready: make a program, or open a .COM file.");
+    document.body.dataset.ready = "yes";
+    if (restored && $("auto-make").checked) makeProgram();
+  });
+}

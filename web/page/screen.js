@@ -48,6 +48,12 @@ class TextScreen {
     this.context.putImageData(this.image, 0, 0);
   }
 
+  // A black screen: no program runs.
+  clear() {
+    this.pixels.fill(0xff000000);
+    this.context.putImageData(this.image, 0, 0);
+  }
+
   // Red, green and blue at colours[at] as the canvas's little-endian RGBA word.
   static pixel(colours, at) {
     return (0xff000000 | (colours[at + 2] << 16) | (colours[at + 1] << 8) | colours[at]) >>> 0;

@@ -50,18 +50,82 @@ function screenMessage(state, started) {
   };
 }
 
+// The file the page's text came from, held here so that a large one never
+// crosses to the page's thread: {name, bytes}, until the text is edited.
+let heldText = null;
+const readFile = (file) => new Uint8Array(new FileReaderSync().readAsArrayBuffer(file));
+const MaxChangesSent = 20; // the page reports as many as quillet make does, then their count
+
+// A file's bytes as text to show: UTF-8 when they are, else code page 437.
+function decoded(bytes, end) {
+  try {
+    new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    return new TextDecoder("utf-8").decode(bytes.subarray(0, end));
+  } catch {
+    const part = bytes.subarray(0, end);
+    const pointer = copyIn(part);
+    const text = wasm.UTF8ToString(wasm._QuilletCp437ToUtf8(pointer, part.length));
+    wasm._free(pointer);
+    return text;
+  }
+}
+
+// A generated file's facts and its text, as quillet info and quillet text give them.
+function facts(bytes) {
+  const pointer = copyIn(bytes);
+  const ok = wasm._QuilletReadFile(pointer, bytes.length);
+  wasm._free(pointer);
+  if (!ok) return { ok: false, refusal: wasm.UTF8ToString(wasm._QuilletFileRefusal()) };
+  return {
+    ok: true,
+    text: wasm.UTF8ToString(wasm._QuilletFileText()),
+    lines: wasm._QuilletFileLines(),
+    colourByte: wasm._QuilletFileColourByte(),
+    colourName: wasm.UTF8ToString(wasm._QuilletFileColourName()),
+    size: wasm._QuilletFileSize(),
+    limit: wasm._QuilletMakeLimit(),
+    longestLine: wasm._QuilletFileLongestLine(),
+    viewerMatches: !!wasm._QuilletFileViewerMatches(),
+    damage: wasm.UTF8ToString(wasm._QuilletFileDamage()),
+  };
+}
+
 const handlers = {
-  // A text of today through quillet make's preparation and the Generator.
-  make({ bytes, name, encoding, cut, width, colour }) {
+  // A dropped or chosen text file: held here; the page gets all of it as text
+  // when it is at most shownBytes long, else its start.
+  take({ file, shownBytes }) {
+    const bytes = readFile(file);
+    heldText = { name: file.name, bytes };
+    const whole = bytes.length <= shownBytes;
+    // The start of a long text: enough lines for a look, cut at a line end.
+    let end = bytes.length;
+    if (!whole) {
+      end = Math.min(bytes.length, 8192);
+      const lineEnd = bytes.lastIndexOf(0x0a, end);
+      if (lineEnd > 0) end = lineEnd + 1;
+    }
+    return { op: "taken", size: bytes.length, whole, text: decoded(bytes, end) };
+  },
+
+  forget() {
+    heldText = null;
+    return { op: "forgotten" };
+  },
+
+  // A text of today through quillet make's preparation and the Generator: the
+  // bytes given, or the held file's.
+  make({ bytes, programName, encoding, cut, width, colour }) {
     const started = performance.now();
+    if (!bytes) bytes = heldText ? heldText.bytes : new Uint8Array(0);
     const text = copyIn(bytes);
-    const namePointer = copyInText(name);
+    const namePointer = copyInText(programName.replace(/\.COM$/i, ".txt").toLowerCase());
     const colourPointer = copyInText(colour);
-    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, width, colourPointer);
+    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, Number(width), colourPointer);
     const runMs = performance.now() - started;
     [text, namePointer, colourPointer].forEach((pointer) => wasm._free(pointer));
+    const changeCount = wasm._QuilletMakeChangeCount();
     const changes = [];
-    for (let i = 0; i < wasm._QuilletMakeChangeCount(); ++i) {
+    for (let i = 0; i < Math.min(changeCount, MaxChangesSent); ++i) {
       changes.push({
         line: wasm._QuilletMakeChangeLine(i),
         column: wasm._QuilletMakeChangeColumn(i),
@@ -69,53 +133,37 @@ const handlers = {
       });
     }
     const [linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut] = [0, 1, 2, 3, 4].map((i) => wasm._QuilletMakeCount(i));
+    const size = wasm._QuilletMakeSize();
+    const limit = wasm._QuilletMakeLimit();
+    let error = wasm.UTF8ToString(wasm._QuilletMakeError());
+    if (!ok && size > limit) {
+      const over = size - limit;
+      error = `${programName} would be ${size.toLocaleString("en")} bytes, over the limit of ${limit.toLocaleString("en")}: ` +
+        `${over.toLocaleString("en")} byte${over === 1 ? "" : "s"} must go (or use --split)`;
+    }
+    const program = bytesAt(wasm._QuilletMakeProgram(), wasm._QuilletMakeProgramSize());
     return {
       op: "made",
       ok: !!ok,
-      error: wasm.UTF8ToString(wasm._QuilletMakeError()),
-      program: bytesAt(wasm._QuilletMakeProgram(), wasm._QuilletMakeProgramSize()),
-      size: wasm._QuilletMakeSize(),
-      limit: wasm._QuilletMakeLimit(),
-      lines: wasm._QuilletMakeLines(),
+      error,
+      program,
+      parts: [{ name: programName, lines: wasm._QuilletMakeLines(), size: program.length }],
+      size,
+      limit,
       colourByte: wasm._QuilletMakeColourByte(),
+      colourName: wasm.UTF8ToString(wasm._QuilletMakeColourName()),
       counts: { linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut },
       changes,
+      changeCount,
       notUtf8: wasm._QuilletMakeNotUtf8Line() ? { line: wasm._QuilletMakeNotUtf8Line(), column: wasm._QuilletMakeNotUtf8Column() } : null,
       runMs,
     };
   },
 
-  // A generated file's facts and its text, as quillet info and quillet text give them.
-  read({ bytes }) {
-    const pointer = copyIn(bytes);
-    const ok = wasm._QuilletReadFile(pointer, bytes.length);
-    wasm._free(pointer);
-    if (!ok) return { op: "read", ok: false, refusal: wasm.UTF8ToString(wasm._QuilletFileRefusal()) };
-    return {
-      op: "read",
-      ok: true,
-      text: wasm.UTF8ToString(wasm._QuilletFileText()),
-      lines: wasm._QuilletFileLines(),
-      colourByte: wasm._QuilletFileColourByte(),
-      colourName: wasm.UTF8ToString(wasm._QuilletFileColourName()),
-      size: wasm._QuilletFileSize(),
-      limit: wasm._QuilletMakeLimit(),
-      longestLine: wasm._QuilletFileLongestLine(),
-      viewerMatches: !!wasm._QuilletFileViewerMatches(),
-      damage: wasm.UTF8ToString(wasm._QuilletFileDamage()),
-    };
-  },
-
-  // A file's bytes as text to show: UTF-8 when they are, else code page 437.
-  decode({ bytes }) {
-    try {
-      return { op: "decoded", text: new TextDecoder("utf-8", { fatal: true }).decode(bytes) };
-    } catch {
-      const pointer = copyIn(bytes);
-      const text = wasm.UTF8ToString(wasm._QuilletCp437ToUtf8(pointer, bytes.length));
-      wasm._free(pointer);
-      return { op: "decoded", text };
-    }
+  // A program opened to run: its bytes and what quillet info tells of it.
+  open({ file }) {
+    const program = readFile(file);
+    return { op: "opened", program, size: program.length, largestProgram: wasm._PcLargestProgram(), facts: facts(program) };
   },
 
   start({ program, adapter, tail, anyProgram }) {
@@ -141,7 +189,7 @@ onmessage = async ({ data }) => {
   await ready;
   let answer;
   try {
-    answer = handlers[data.op](data);
+    answer = await handlers[data.op](data);
   } catch (error) {
     answer = { op: "error", message: String(error && error.message ? error.message : error) };
   }

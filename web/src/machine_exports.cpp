@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/cp437/cp437.hpp"
+#include "dos/program_loader.hpp"
 #include "pcsim/live_machine.hpp"
 
 namespace {
@@ -79,6 +80,11 @@ int PcPressNamed(const char* name) {
   if (!key) return -1;
   if (StateNow() == State::Waiting) session.machine->press(*key);
   return AfterRun();
+}
+
+// The largest .COM program DOS loads into its segment, in bytes.
+uint32_t PcLargestProgram() {
+  return static_cast<uint32_t>(MaxComProgram);
 }
 
 // Display page 0 at the last stop as 80 x 25 pairs of character and attribute.

@@ -94,6 +94,12 @@ uint32_t QuilletMakeLines() {
 int QuilletMakeColourByte() {
   return run.colourByte;
 }
+// The colour byte as quillet names it: "white-on-blue".
+const char* QuilletMakeColourName() {
+  static std::string name;
+  name = colour::DescribeColourByte(run.colourByte);
+  return name.c_str();
+}
 
 // The counts: 0 lines wrapped, 1 words broken, 2 characters replaced, 3 lines
 // cut, 4 characters cut.

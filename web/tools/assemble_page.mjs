@@ -1,35 +1,40 @@
 // Writes the page into the dist folder: index.html with its files beside it, for
 // a web server, and quillet.html, everything in one file, for opening from disk.
 //   assemble_page.mjs --page DIR --glyphs glyphs.js --module quillet_wasm.js
-//                     --single-module quillet_wasm_single.js --dist DIR
+//                     --single-module quillet_wasm_single.js --example sample.txt
+//                     --dist DIR
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
-for (const name of ["page", "glyphs", "module", "single-module", "dist"]) {
+for (const name of ["page", "glyphs", "module", "single-module", "example", "dist"]) {
   if (!args[name]) {
     console.error(`assemble_page: --${name} is missing`);
     process.exit(2);
   }
 }
 
-// The page's own scripts in the order they run; the glyph table first.
-const pageScripts = [args.glyphs, join(args.page, "screen.js"), join(args.page, "page.js")];
 const read = (path) => readFileSync(path, "utf8");
+mkdirSync(args.dist, { recursive: true });
+
+// The example text to try, as a script beside the glyph table.
+const exampleScript = join(args.dist, "example.js");
+writeFileSync(exampleScript, `// The example text the page offers to try: ${basename(args.example)}.\nconst QuilletExample = ${JSON.stringify(read(args.example))};\n`);
+
+// The page's own scripts in the order they run; the tables first.
+const pageScripts = [args.glyphs, exampleScript, join(args.page, "screen.js"), join(args.page, "page.js")];
 const template = read(join(args.page, "index.html"));
 
 // Text inside <script> or <style> ends at "</script" or "</style"; a JavaScript
 // string or comment says the same with the slash escaped.
 const inline = (text) => text.replace(/<\/(script|style)/gi, "<\\/$1");
 
-mkdirSync(args.dist, { recursive: true });
-
 const served = template
   .replace("<!-- style -->", '<link rel="stylesheet" href="style.css">')
   .replace("<!-- scripts -->", pageScripts.map((path) => `<script src="${basename(path)}"></script>`).join("\n"));
 writeFileSync(join(args.dist, "index.html"), served);
-for (const path of [...pageScripts, join(args.page, "style.css"), join(args.page, "worker.js"), args.module]) {
+for (const path of [...pageScripts.filter((path) => path !== exampleScript), join(args.page, "style.css"), join(args.page, "worker.js"), args.module]) {
   copyFileSync(path, join(args.dist, basename(path)));
 }
 copyFileSync(args.module.replace(/\.js$/, ".wasm"), join(args.dist, basename(args.module).replace(/\.js$/, ".wasm")));
