@@ -1,5 +1,7 @@
 #include "generator/core/output_name.hpp"
 
+#include "generator/core/device_names.hpp"
+
 namespace quillet {
 namespace {
 
@@ -114,7 +116,8 @@ bool IsDosFileName(const OutputName& outputName) {
   for (uint16_t i = 0; i + ExtensionLength < outputName.length; ++i) {
     if (!IsDosNameCharacter(outputName.chars[i])) return false;
   }
-  return true;
+  // DOS would open the device instead of creating the file.
+  return !IsDosDeviceName(TextView(outputName.chars, outputName.length - ExtensionLength));
 }
 
 }  // namespace quillet

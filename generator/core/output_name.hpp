@@ -33,7 +33,8 @@ void MakeOutputName(Platform& platform, TextView inputName, OutputName& outputNa
 bool IsDosNameCharacter(char c);
 
 // True when DOS can create and run a file of this name: its name part, before
-// ".com", is not empty and holds only characters DOS takes in a name.
+// ".com", is not empty, holds only characters DOS takes in a name, and is not the
+// name of a DOS device (CON, NUL, LPT1, ...: IsDosDeviceName).
 bool IsDosFileName(const OutputName& outputName);
 
 }  // namespace quillet

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/file_layout.hpp"
+#include "generator/core/device_names.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/file_io.hpp"
 #include "quillet/cli/help_text.hpp"
@@ -128,8 +129,13 @@ int RunMake(const MakeOptions& options) {
                                            : fs::path(options.output);
   const std::string fileName = target.filename().string();
   if (!making::IsDosProgramName(fileName)) {
-    return Fail("'" + fileName + "' is not a name DOS can run: 1 to 8 letters, digits or " +
-                "!#$%&'()-@^_`{}~, then .COM" +
+    const std::string stem = fileName.substr(0, fileName.find('.'));
+    const std::string rule =
+        stem.size() <= 8 &&
+                IsDosDeviceName(TextView(stem.data(), static_cast<uint16_t>(stem.size())))
+            ? stem + " is a DOS device, which DOS would open instead of the program"
+            : "1 to 8 letters, digits or !#$%&'()-@^_`{}~, then .COM";
+    return Fail("'" + fileName + "' is not a name DOS can run: " + rule +
                 (options.output.empty() ? "; choose one with -o" : ""));
   }
   if (fs::is_directory(target)) return Fail("'" + target.string() + "' is a folder");

@@ -1,5 +1,6 @@
 #include "quillet/making/program_names.hpp"
 
+#include "generator/core/device_names.hpp"
 #include "generator/core/output_name.hpp"
 
 namespace quillet::making {
@@ -18,6 +19,8 @@ bool IsDosProgramName(std::string_view fileName) {
   for (char c : stem) {
     if (!IsDosNameCharacter(c)) return false;
   }
+  // DOS would open the device instead of the program (CON.COM, NUL.COM, LPT1.COM).
+  if (IsDosDeviceName(TextView(stem.data(), static_cast<uint16_t>(stem.size())))) return false;
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   return upper(extension[0]) == 'C' && upper(extension[1]) == 'O' && upper(extension[2]) == 'M';
 }

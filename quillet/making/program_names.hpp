@@ -6,7 +6,8 @@
 namespace quillet::making {
 
 // True for a DOS 8.3 name of a program DOS runs: 1 to 8 characters, ".", and the
-// extension COM in any case; the characters those DOS allows in a name.
+// extension COM in any case; the characters those DOS allows in a name, and no
+// name of a DOS device (CON, NUL, LPT1, ...).
 bool IsDosProgramName(std::string_view fileName);
 
 // The name of part number (from 1) of count parts: the name's stem, shortened so

@@ -47,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"a<b.txt", "A<B.com"}, NameCase{"a=b.txt", "A=B.com"},
                       NameCase{"a>b.txt", "A>B.com"}, NameCase{"what?.txt", "WHAT?.com"},
                       NameCase{"[x].txt", "[X].com"}, NameCase{"a\\b.txt", "A\\B.com"},
-                      NameCase{"a|b.txt", "A|B.com"}));
+                      NameCase{"a|b.txt", "A|B.com"},
+                      // DOS would open the device: the program would go to the
+                      // screen, nowhere, or to the printer.
+                      NameCase{"con.txt", "CON.com"}, NameCase{"Nul.md", "NUL.com"},
+                      NameCase{"aux", "AUX.com"}, NameCase{"prn.doc", "PRN.com"},
+                      NameCase{"lpt1.txt", "LPT1.com"}, NameCase{"com9.txt", "COM9.com"},
+                      NameCase{"clock$.txt", "CLOCK$.com"}));
 
 TEST(OutputNames, BytesFrom128AndDosPunctuation_AreTaken) {
   for (const std::string input : {"caf\xE9.txt", "a-b_c!~.txt", "#1$@%&'.txt"}) {

@@ -14,8 +14,8 @@ TEST(ProgramNames, ProgramNamesAndPartNames) {
   for (const char* name : {"NOTES.COM", "notes.com", "A.COM", "LONGNAME.Com", "GPL-3.com"}) {
     EXPECT_TRUE(making::IsDosProgramName(name)) << name;
   }
-  for (const char* name :
-       {"NOTES.TXT", "LONGNAME1.COM", ".COM", "MY NOTES.COM", "A.B.COM", "NOTES"}) {
+  for (const char* name : {"NOTES.TXT", "LONGNAME1.COM", ".COM", "MY NOTES.COM", "A.B.COM", "NOTES",
+                           "CON.COM", "nul.com", "Aux.Com", "LPT1.COM", "com3.com", "CLOCK$.COM"}) {
     EXPECT_FALSE(making::IsDosProgramName(name)) << name;
   }
   EXPECT_EQ(making::PartName("NOTES.COM", 2, 3), "NOTES2.COM");

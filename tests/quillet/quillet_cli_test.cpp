@@ -196,6 +196,21 @@ TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
             std::string::npos);
   EXPECT_EQ(runQuillet({"make", "my notes.txt", "-o", "notes.txt"}).exitCode, 1);
   EXPECT_EQ(runQuillet({"make", "my notes.txt", "-o", "TOOLONGNAME.COM"}).exitCode, 1);
+  // DOS would open the device: the program would go to the screen, nowhere, or
+  // to the printer.  As quilgen refuses them, before anything is created.
+  for (const std::string device : {"CON.COM", "nul.com", "Aux.COM", "LPT1.COM", "CLOCK$.COM"}) {
+    const ProcessResult result = runQuillet({"make", "my notes.txt", "-o", device});
+    EXPECT_EQ(result.exitCode, 1) << device;
+    EXPECT_NE(result.standardError.find("'" + device + "' is not a name DOS can run: " +
+                                        device.substr(0, device.find('.')) + " is a DOS device"),
+              std::string::npos)
+        << result.standardError;
+  }
+  WriteFile(path("con.txt"), "x\n");
+  EXPECT_NE(
+      runQuillet({"make", "con.txt"}).standardError.find("'CON.com' is not a name DOS can run"),
+      std::string::npos);
+  fs::remove(path("con.txt"));
   fs::create_directory(path("dos"));
   EXPECT_EQ(runQuillet({"make", "my notes.txt", "-o", "dos/notes.com"}).exitCode, 0);
   EXPECT_TRUE(exists("dos/notes.com"));
