@@ -3,20 +3,20 @@
 namespace quillet {
 namespace {
 
-constexpr TextView FixedDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
-// COM and LPT take one digit, 1 to 9.
-constexpr TextView NumberedDevices[] = {"COM", "LPT"};
+// Each device's name followed by a blank; "#" stands for a digit 1 to 9.  One
+// string keeps the table small in QUILGEN.COM.
+constexpr char Devices[] = "CON PRN AUX NUL COM# LPT# CLOCK$ ";
 
 char Capital(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// True when the first device.length characters of name are device's, ignoring
-// the letter case of a to z.
-bool StartsWith(TextView name, TextView device) {
-  if (name.length < device.length) return false;
-  for (uint16_t i = 0; i < device.length; ++i) {
-    if (Capital(name.chars[i]) != device.chars[i]) return false;
+// True when name, of the device's length, is the device ignoring the letter
+// case of a to z.
+bool IsDevice(TextView name, const char* device) {
+  for (uint16_t i = 0; i < name.length; ++i) {
+    const char c = Capital(name.chars[i]);
+    if (device[i] == '#' ? c < '1' || c > '9' : c != device[i]) return false;
   }
   return true;
 }
@@ -24,14 +24,11 @@ bool StartsWith(TextView name, TextView device) {
 }  // namespace
 
 bool IsDosDeviceName(TextView namePart) {
-  for (const TextView device : FixedDevices) {
-    if (namePart.length == device.length && StartsWith(namePart, device)) return true;
-  }
-  for (const TextView device : NumberedDevices) {
-    if (namePart.length == device.length + 1 && StartsWith(namePart, device) &&
-        namePart.chars[device.length] >= '1' && namePart.chars[device.length] <= '9') {
-      return true;
-    }
+  uint16_t start = 0;
+  for (uint16_t i = 0; Devices[i] != '\0'; ++i) {
+    if (Devices[i] != ' ') continue;
+    if (i - start == namePart.length && IsDevice(namePart, Devices + start)) return true;
+    start = i + 1;
   }
   return false;
 }
