@@ -1,8 +1,5 @@
-// Code page 437, the character set of the PC's text screen, and Unicode.
-//
-// One table for the whole tree: the emulated PC shows its screen through it,
-// quillet turns today's texts into it and gives generated files' texts back
-// through it.  Free of I/O, so that every front end can use it.
+// Code page 437, the PC's own character set, and Unicode: the family's first
+// member (common/code_pages) for the parts that know no other code page.
 #pragma once
 #include <stdint.h>
 

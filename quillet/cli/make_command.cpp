@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
 #include "generator/core/device_names.hpp"
 #include "quillet/cli/command.hpp"
@@ -38,7 +39,10 @@ constexpr const char* Footer = R"(PREPARING THE TEXT
   --encoding chooses. A final Ctrl-Z is dropped.
   Line ends: CR LF, LF and a lone CR each end a line. A form feed puts what
   follows at the top of a page (empty lines up to the next multiple of 24).
-  Characters: code page 437 where it has the character; else its Unicode
+  Code page: --codepage N writes the text in DOS code page N; auto keeps 437
+  while it holds at least 99% of the letters, else takes the code page that
+  holds the most (a tie goes to the more common one), and the report names it.
+  Characters: the code page where it has the character; else its Unicode
   compatibility form without accents (o for an o with accents, fi for the
   ligature); else typography (curly quotes, dashes, spaces, EUR for the euro
   sign, (c), -> for an arrow); else "?". The codes the console acts on (07h,
@@ -76,6 +80,7 @@ struct MakeOptions {
   bool cut = false;
   uint32_t width = tp::ScreenWidth;
   std::string encoding = "detect";
+  std::string codePage = "auto";
   bool strict = false;
   bool split = false;
   bool quiet = false;
@@ -101,10 +106,14 @@ void PrintChanges(const std::string& textName, const std::vector<tp::LossyChange
 }
 
 std::string Summary(const std::string& name, const std::vector<std::string>& lines, uint32_t size,
-                    const tp::PreparationCounts& counts, bool wholeText) {
+                    const tp::PreparedText& prepared, bool wholeText) {
+  const tp::PreparationCounts& counts = prepared.counts;
   std::string line =
       name + ": " + Counted(lines.size(), "line", "lines") + ", " + GroupedNumber(size) +
       " bytes, " + std::to_string(PercentOf(size, layout::MaxGeneratedFileSize)) + "% of the limit";
+  // Code page 437, the PC's own, goes without saying.
+  if (prepared.codePage.number != code_pages::DefaultCodePage || !prepared.codePage.automatic)
+    line += "; " + tp::DescribeChoice(prepared.codePage);
   if (!wholeText) return line;
   line += "; " + Counted(counts.linesWrapped, "line", "lines") + " wrapped, " +
           Counted(counts.charactersReplaced, "character", "characters") + " replaced";
@@ -124,6 +133,9 @@ int RunMake(const MakeOptions& options) {
   settings.encoding = *tp::ParseEncoding(options.encoding);
   settings.longLines = options.cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
   settings.width = options.width;
+  if (const uint16_t codePage = *tp::ParseCodePageSetting(options.codePage);
+      codePage != tp::AutomaticCodePage)
+    settings.codePage = codePage;
 
   fs::path target = options.output.empty() ? fs::path(making::QuilgenOutputName(options.text))
                                            : fs::path(options.output);
@@ -191,8 +203,7 @@ int RunMake(const MakeOptions& options) {
   if (options.quiet) return 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     std::cerr << Summary(writes[i].target.string(), parts[i],
-                         static_cast<uint32_t>(writes[i].bytes.size()), prepared.counts,
-                         parts.size() == 1)
+                         static_cast<uint32_t>(writes[i].bytes.size()), prepared, parts.size() == 1)
               << "\n";
   }
   if (parts.size() > 1) {
@@ -256,6 +267,16 @@ Command AddMakeCommand(CLI::App& parent) {
         return tp::ParseEncoding(name)
                    ? std::string()
                    : "unknown encoding '" + name + "': utf-8, cp437, latin1 or cp1252";
+      });
+  app->add_option("--codepage", options->codePage,
+                  OptionHelp("Write the text in DOS code page N (" + code_pages::NumberList() +
+                             "); auto, the default, keeps 437 while it holds at least 99% of "
+                             "the text's letters, else takes the one that holds the most"))
+      ->type_name("N")
+      ->check([](const std::string& name) {
+        return tp::ParseCodePageSetting(name)
+                   ? std::string()
+                   : "unknown code page '" + name + "': auto or one of " + code_pages::NumberList();
       });
   app->add_flag("--strict", options->strict,
                 OptionHelp("Refuse the text, writing nothing, if any change would lose something"));

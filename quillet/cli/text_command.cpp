@@ -4,7 +4,7 @@
 #include <iostream>
 #include <memory>
 
-#include "common/cp437/cp437.hpp"
+#include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/file_io.hpp"
@@ -18,8 +18,9 @@ namespace {
 constexpr const char* Description =
     "Gives the text back out of a generated program NAME.COM, whichever Generator of this "
     "format made it: quillet make, quilgen, QUILGEN.COM or one of long ago. The lines are "
-    "written as UTF-8 with LF line ends, the code page 437 characters as the screen shows "
-    "them; with --dos as the stored bytes with CR LF, a DOS text that quilgen turns into the "
+    "written as UTF-8 with LF line ends, the characters of the file's code page (437 unless "
+    "--codepage names another) as the screen shows them; with --dos as the stored bytes with CR "
+    "LF, a DOS text that quilgen turns into the "
     "same program again. An empty line, stored as one blank, comes back empty.";
 
 constexpr const char* Footer = R"(CHECKS
@@ -44,6 +45,7 @@ struct TextOptions {
   std::string program;
   std::string output;
   bool dos = false;
+  uint16_t codePage = code_pages::DefaultCodePage;
 };
 
 int Fail(const std::string& message) {
@@ -52,10 +54,10 @@ int Fail(const std::string& message) {
 }
 
 std::string Render(const std::vector<std::string>& lines, const std::optional<std::string>& partial,
-                   bool dos) {
+                   bool dos, const code_pages::CodePage& page) {
   std::string text;
   auto add = [&](const std::string& line) {
-    text += dos ? line : cp437::ToUtf8(line);
+    text += dos ? line : code_pages::ToUtf8(page, line);
     text += dos ? "\r\n" : "\n";
   };
   for (const std::string& line : lines) add(line);
@@ -73,7 +75,8 @@ int RunText(const TextOptions& options) {
       std::filesystem::equivalent(options.program, options.output, sameFileError)) {
     return Fail("'" + options.output + "' is the program itself; nothing written");
   }
-  const std::string text = Render(file.lines, file.partialLine, options.dos);
+  const std::string text =
+      Render(file.lines, file.partialLine, options.dos, *code_pages::Find(options.codePage));
   if (options.output.empty()) {
     std::cout << text << std::flush;
     if (!std::cout) return Fail("cannot write the text to standard output");
@@ -99,8 +102,23 @@ Command AddTextCommand(CLI::App& parent) {
          OptionHelp(
              "Write the text to FILE (replaced only when complete) instead of standard output"))
       ->type_name("FILE");
-  app->add_flag("--dos", options->dos,
-                OptionHelp("Write the stored code page 437 bytes with CR LF line ends"));
+  app->add_flag(
+      "--dos", options->dos,
+      OptionHelp("Write the stored bytes, in the file's code page, with CR LF line ends"));
+  app->add_option(
+         "--codepage", options->codePage,
+         OptionHelp("Read the stored bytes as DOS code page N (" + code_pages::NumberList() +
+                    "): for a file made in another code page than 437 without its font, "
+                    "by quillet make --no-font or by quilgen from a national text. "
+                    "Default: 437"))
+      ->type_name("N")
+      ->check([](const std::string& text) {
+        const bool known = !text.empty() && text.size() <= 5 &&
+                           text.find_first_not_of("0123456789") == std::string::npos &&
+                           code_pages::Find(static_cast<uint16_t>(std::stoul(text)));
+        return known ? std::string()
+                     : "unknown code page '" + text + "': one of " + code_pages::NumberList();
+      });
   command.app = app;
   command.run = [options] { return RunText(*options); };
   return command;

@@ -18,8 +18,9 @@ std::string Quoted(const std::string& codes) {
 
 class Preparer {
  public:
-  Preparer(const PreparationSettings& settings, PreparedText& text)
-      : settings_(settings), text_(text) {}
+  Preparer(const PreparationSettings& settings, const code_pages::CodePage& page,
+           PreparedText& text)
+      : settings_(settings), page_(page), text_(text) {}
 
   // One source line, without its line end.
   void addSourceLine(std::u32string_view characters, uint32_t lineNumber) {
@@ -38,7 +39,7 @@ class Preparer {
         line.append('\t', column);
         continue;
       }
-      const Transliteration result = ToCodePage437(characters[i]);
+      const Transliteration result = ToCodePage(page_, characters[i]);
       for (char code : result.codes) line.append(code, column);
       if (!result.exact) {
         ++text_.counts.charactersReplaced;
@@ -82,6 +83,7 @@ class Preparer {
   }
 
   const PreparationSettings& settings_;
+  const code_pages::CodePage& page_;
   PreparedText& text_;
 };
 
@@ -94,8 +96,9 @@ PreparedText PrepareText(std::string_view bytes, const PreparationSettings& sett
   text.byteOrderMarkDropped = decoded.byteOrderMarkDropped;
   text.firstNotUtf8 = decoded.firstNotUtf8;
 
-  Preparer preparer(settings, text);
   const std::u32string& characters = decoded.characters;
+  text.codePage = ChooseCodePage(characters, settings.codePage);
+  Preparer preparer(settings, *code_pages::Find(text.codePage.number), text);
   uint32_t lineNumber = 1;
   size_t start = 0;
   for (size_t i = 0; i < characters.size(); ++i) {

@@ -1,4 +1,4 @@
-// Today's text files as DOS texts: the characters in code page 437, CR LF line
+// Today's text files as DOS texts: the characters in a DOS code page, CR LF line
 // ends, no tabs, and every line within the screen's width, with every change
 // that loses something recorded where it was made.  No I/O: bytes in, lines out.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quillet/text_preparation/code_page_choice.hpp"
 #include "quillet/text_preparation/encoding.hpp"
 
 namespace quillet::text_preparation {
@@ -20,7 +21,8 @@ enum class LongLines { Wrap, Cut };
 struct PreparationSettings {
   Encoding encoding = Encoding::Detect;
   LongLines longLines = LongLines::Wrap;
-  uint32_t width = ScreenWidth;  // 1 to ScreenWidth
+  uint32_t width = ScreenWidth;      // 1 to ScreenWidth
+  std::optional<uint16_t> codePage;  // a member of the family; empty: chosen from the text
 };
 
 // A change that loses something of the text: a character replaced by others, or
@@ -34,13 +36,14 @@ struct LossyChange {
 struct PreparationCounts {
   uint32_t linesWrapped = 0;        // source lines that became more than one line
   uint32_t wordsBroken = 0;         // words longer than a line, broken
-  uint32_t charactersReplaced = 0;  // characters not in code page 437 as they are
+  uint32_t charactersReplaced = 0;  // characters not in the code page as they are
   uint32_t linesCut = 0;            // with LongLines::Cut
   uint32_t charactersCut = 0;
 };
 
 struct PreparedText {
-  std::vector<std::string> lines;      // code page 437, no line ends, at most width each
+  std::vector<std::string> lines;  // in the code page, no line ends, at most width each
+  CodePageChoice codePage;
   Encoding encoding = Encoding::Utf8;  // the one the bytes were read in
   bool byteOrderMarkDropped = false;
   std::optional<SourcePosition> firstNotUtf8;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/cp437/cp437.hpp"
+#include "common/code_pages/code_pages.hpp"
 #include "quillet/text_preparation/encoding.hpp"
 
 namespace quillet::text_preparation {
@@ -17,7 +17,7 @@ struct TypographyEntry {
   std::string_view codes;
 };
 
-// Typography that code page 437 lacks, also the glyphs whose codes the console
+// Typography that the code pages lack, also the glyphs whose codes the console
 // acts on (•, ◘, ○, ◙, ♪, →, ←); only ASCII on the right.
 constexpr TypographyEntry Typography[] = {
     {U'‘', "'"},     {U'’', "'"},     {U'‚', ","},     {U'‛', "'"},     {U'“', "\""},
@@ -37,8 +37,8 @@ constexpr bool ActsOnConsole(uint8_t code) {
          code == 0x1A || code == 0x1B;
 }
 
-std::optional<uint8_t> ExactCode(char32_t character) {
-  const std::optional<uint8_t> code = cp437::FromCodePoint(character);
+std::optional<uint8_t> ExactCode(const code_pages::CodePage& page, char32_t character) {
+  const std::optional<uint8_t> code = code_pages::FromCodePoint(page, character);
   if (code && ActsOnConsole(*code)) return std::nullopt;
   return code;
 }
@@ -62,7 +62,7 @@ bool IsControl(char32_t character) {
 
 // The character's compatibility decomposition without its marks, each part
 // through the table or the typography; nothing when a part has neither.
-std::optional<std::string> Decomposed(char32_t character) {
+std::optional<std::string> Decomposed(const code_pages::CodePage& page, char32_t character) {
   std::array<utf8proc_int32_t, 32> parts{};
   const utf8proc_ssize_t count = utf8proc_decompose_char(
       static_cast<utf8proc_int32_t>(character), parts.data(), parts.size(),
@@ -72,7 +72,7 @@ std::optional<std::string> Decomposed(char32_t character) {
   for (utf8proc_ssize_t i = 0; i < count; ++i) {
     const auto part = static_cast<char32_t>(parts[i]);
     if (IsMark(part)) continue;
-    if (const auto code = ExactCode(part)) {
+    if (const auto code = ExactCode(page, part)) {
       codes += static_cast<char>(*code);
     } else if (const auto typography = TypographyFor(part)) {
       codes += *typography;
@@ -99,13 +99,17 @@ std::string Utf8(char32_t character) {
 
 }  // namespace
 
-Transliteration ToCodePage437(char32_t character) {
+Transliteration ToCodePage(const code_pages::CodePage& page, char32_t character) {
   if (character >= NotUtf8Base || IsControl(character)) return {"?", false};
-  if (const auto code = ExactCode(character))
+  if (const auto code = ExactCode(page, character))
     return {std::string(1, static_cast<char>(*code)), true};
-  if (auto codes = Decomposed(character)) return {std::move(*codes), false};
+  if (auto codes = Decomposed(page, character)) return {std::move(*codes), false};
   if (const auto typography = TypographyFor(character)) return {std::string(*typography), false};
   return {"?", false};
+}
+
+Transliteration ToCodePage437(char32_t character) {
+  return ToCodePage(code_pages::Cp437(), character);
 }
 
 std::string DescribeCharacter(char32_t character) {

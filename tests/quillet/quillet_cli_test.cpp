@@ -102,19 +102,20 @@ TEST_F(QuilletCli, MakeIsQuilgenOnThePreparedTextAndTextGivesItBack) {
 
 TEST_F(QuilletCli, ReportsOneSummaryLineThenEachLossyChange) {
   WriteFile(path("notes.txt"), "caf\xC3\xA9 \xC5\x91\n" + Words(30) + "\n\xE2\x82\xAC\n");
-  const ProcessResult result = runQuillet({"make", "notes.txt"});
+  // Code page 437 asked for: auto would take 852, which has the ő.
+  const ProcessResult result = runQuillet({"make", "notes.txt", "--codepage", "437"});
   ASSERT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, "");
   // The Viewer's 1350 bytes, 7 for the first line, 110 for the paragraph's two
   // rows (108 characters, the blank between them dropped), 4 for "EUR".
   EXPECT_EQ(result.standardError,
-            "NOTES.com: 4 lines, 1,471 bytes, 2% of the limit; 1 line wrapped, 2 characters "
-            "replaced\n"
+            "NOTES.com: 4 lines, 1,471 bytes, 2% of the limit; code page 437, as asked; 1 line "
+            "wrapped, 2 characters replaced\n"
             "notes.txt:1:6: warning: U+0151 \"\xC5\x91\" became \"o\"\n"
             "notes.txt:3:1: warning: U+20AC \"\xE2\x82\xAC\" became \"EUR\"\n");
   EXPECT_EQ(ReadFile(path("NOTES.com")).size(), 1471u);
 
-  EXPECT_EQ(runQuillet({"make", "notes.txt", "--quiet"}).standardError, "");
+  EXPECT_EQ(runQuillet({"make", "notes.txt", "--codepage", "437", "--quiet"}).standardError, "");
 }
 
 TEST_F(QuilletCli, ShowsAtMostTwentyChangesThenTheirCount) {

@@ -125,6 +125,8 @@ TEST_P(PreparationTable, GivesTheLinesAndCountsTheChanges) {
   const Case& c = GetParam();
   PreparationSettings settings;
   settings.encoding = c.encoding;
+  // The cases are code page 437's; auto would take another for some of them.
+  settings.codePage = 437;
   const PreparedText text = PrepareText(c.input, settings);
   EXPECT_EQ(text.lines, c.lines);
   EXPECT_EQ(text.counts.charactersReplaced, c.replaced);
@@ -142,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, PreparationTable, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Preparation, ChangesAreReportedWhereTheyStand) {
-  const PreparedText text = PrepareText("ok\n\tx \xC5\x91\nab\xE2\x82\xAC", {});
+  PreparationSettings in437;
+  in437.codePage = 437;
+  const PreparedText text = PrepareText("ok\n\tx \xC5\x91\nab\xE2\x82\xAC", in437);
   ASSERT_EQ(text.changes.size(), 2u);
   EXPECT_EQ(text.changes[0].position.line, 2u);
   EXPECT_EQ(text.changes[0].position.column, 4u);  // characters, the tab one of them
