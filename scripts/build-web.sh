@@ -4,21 +4,32 @@
 # from disk.  The Generator's core, the text preparation and the emulated PC are
 # compiled to WebAssembly by Debian's emscripten; libx86emu and utf8proc are built from
 # Debian's source packages, fetched and checked by fetch-debian-source.sh.
-#   scripts/build-web.sh [--skip-install]
+# --out DIR builds into DIR instead of build-web/ (the tests build inside their
+# build folder); the page is then in DIR/dist/.
+#   scripts/build-web.sh [--skip-install] [--out DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-[ "${1:-}" = --skip-install ] || scripts/install-packages.sh
+install=yes
+out="$root/build-web"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --skip-install) install=""; shift ;;
+    --out) out=$(realpath -m "$2"); shift 2 ;;
+    *) echo "build-web: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[ -z "$install" ] || scripts/install-packages.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 8 ] || jobs=8
 
-x86emu_source=$(scripts/fetch-debian-source.sh libx86emu build-web/sources/libx86emu)
-utf8proc_source=$(scripts/fetch-debian-source.sh utf8proc build-web/sources/utf8proc)
+x86emu_source=$(scripts/fetch-debian-source.sh libx86emu "$out/sources/libx86emu")
+utf8proc_source=$(scripts/fetch-debian-source.sh utf8proc "$out/sources/utf8proc")
 
 # emscripten keeps its cache of system libraries in a folder of its own; a
 # private one works for any user, also where /usr/share is not writable.
-export EM_CACHE="${EM_CACHE:-$root/build-web/emscripten-cache}"
+export EM_CACHE="${EM_CACHE:-$out/emscripten-cache}"
 if [ ! -d "$EM_CACHE/sysroot" ] && [ -d /usr/share/emscripten/cache/sysroot ]; then
   mkdir -p "$EM_CACHE"
   cp -r /usr/share/emscripten/cache/. "$EM_CACHE/"
@@ -28,8 +39,8 @@ fi
 # through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DUTF8PROC_SOURCE_DIR="$utf8proc_source" \
-  -DQUILLET_WEB_DIST="$root/build-web/dist" >/dev/null
-cmake --build build-web/wasm --target web_page -j "$jobs"
-echo "build-web: the page is in build-web/dist/ (index.html, and quillet.html in one file)"
+  -DQUILLET_WEB_DIST="$out/dist" >/dev/null
+cmake --build "$out/wasm" --target web_page -j "$jobs"
+echo "build-web: the page is in $out/dist/ (index.html, and quillet.html in one file)"

@@ -41,7 +41,7 @@ debs=("$build"/quillet_"$version"_*.deb)
 # enter, whatever the mode of the checkout.
 work=$(mktemp -d)
 cleanup() {
-  if installed; then "${as_root[@]}" apt-get remove -y -q --purge quillet >/dev/null || true; fi
+  if installed; then "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 remove -y -q --purge quillet >/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,7 +50,7 @@ install -m 644 "${debs[0]}" "$work/"
 deb="$work/$(basename "${debs[0]}")"
 
 echo "check-package: installing $(basename "$deb")"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "$deb"
 
 echo "check-package: the installed files"
 for file in /usr/bin/quilgen /usr/bin/quillet /usr/bin/pcsim \
@@ -85,7 +85,7 @@ page=$(man -w quilgen) || fail "man -w quilgen found no page"
 [ "$page" = /usr/share/man/man1/quilgen.1.gz ] || fail "man -w quilgen gave $page"
 man -w quillet pcsim >/dev/null || fail "man -w found no page for quillet or pcsim"
 
-"${as_root[@]}" apt-get remove -y -q --purge quillet >/dev/null
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 remove -y -q --purge quillet >/dev/null
 ! installed || fail "quillet is still installed after apt-get remove"
 [ ! -e /usr/bin/quilgen ] || fail "/usr/bin/quilgen is left after apt-get remove"
 echo "check-package: $(basename "$deb") installs, runs and removes cleanly"

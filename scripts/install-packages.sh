@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential   # g++ 12 and make
   cmake
+  ninja-build       # the release preset's build tool
   googletest libgtest-dev
   nasm              # assembles the Viewer
   libx86emu-dev     # the emulated PC
@@ -54,5 +55,8 @@ fi
 
 echo "install-packages: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another package manager (an unattended upgrade, a second install) may hold
+# dpkg's lock: wait for it up to ten minutes instead of failing at once.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+apt-get "${lock_wait[@]}" update -q
+apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"

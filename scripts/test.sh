@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: a plain build in build/ and its Debian
-# package installed and run, the Windows programs in build-windows/ under wine,
-# then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-sanitize/, and the fuzz targets, each for a
-# bounded number of runs, built with clang and libFuzzer in build-fuzz/.
+# Sets everything up and runs every test, one stage a build of CMakePresets.json:
+# plain (build/, every test) and its Debian package installed and run; windows
+# (build-windows/, the Windows programs under wine); sanitize (build-sanitize/,
+# the C++ that runs on the host under AddressSanitizer and
+# UndefinedBehaviorSanitizer: the DOSBox suites test NASM bytes that no
+# sanitizer sees, and the soak runs fewer cases); fuzz (build-fuzz/, each fuzz
+# target for a bounded number of runs, clang and libFuzzer).  Each stage's time
+# is reported at the end.  QUILLET_JOBS sets the parallel jobs (the processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUILLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+times=()
+stage() {
+  local name=$1 started=$SECONDS
+  shift
+  echo "test: $name"
+  "$@"
+  times+=("$(printf '%-18s %4d s' "$name" $((SECONDS - started)))")
+}
+preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs"
+}
+
+stage plain preset plain
 # The Debian package from that build, installed, run and removed again.
-scripts/check-package.sh build
+stage package scripts/check-package.sh build
+stage windows preset windows
+stage sanitize preset sanitize
+stage fuzz preset fuzz
 
-# The Windows programs, cross-compiled, and their tests under wine.
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-cmake --build build-windows -j "$jobs"
-ctest --test-dir build-windows --output-on-failure -j "$jobs"
-
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-
-cmake -S . -B build-fuzz -DQUILLET_FUZZ=ON
-cmake --build build-fuzz -j "$jobs"
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+echo "test: every stage passed"
+printf '  %s\n' "${times[@]}"

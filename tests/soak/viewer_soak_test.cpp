@@ -2,7 +2,8 @@
 // emulated PC held key by key against the model of the Viewer's rules.
 //
 // Seeded and reproducible. QUILLET_SOAK_RUNS sets the number of runs (shared by
-// the shards), QUILLET_SOAK_FIRST_SEED the seed of the first; a failing run
+// the shards; the build's QUILLET_SOAK_RUNS when it is not set: fewer under the
+// sanitizers), QUILLET_SOAK_FIRST_SEED the seed of the first; a failing run
 // prints the command that replays it alone.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -207,7 +208,7 @@ void Soak(const Case& c) {
 class ViewerSoak : public ::testing::TestWithParam<int> {};
 
 TEST_P(ViewerSoak, EveryScreenFollowsTheRules) {
-  const uint64_t runs = EnvironmentNumber("QUILLET_SOAK_RUNS", 240);
+  const uint64_t runs = EnvironmentNumber("QUILLET_SOAK_RUNS", QUILLET_SOAK_DEFAULT_RUNS);
   const uint64_t firstSeed = EnvironmentNumber("QUILLET_SOAK_FIRST_SEED", 20261220);
   for (uint64_t run = GetParam(); run < runs; run += Shards) {
     Soak(MakeCase(firstSeed + run));
