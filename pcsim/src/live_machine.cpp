@@ -8,6 +8,7 @@
 
 #include "bios/adapter_profile.hpp"
 #include "bios/bios_data_area.hpp"
+#include "bios/keyboard_bios.hpp"
 #include "bus/bus.hpp"
 #include "bus/ram.hpp"
 #include "bus/write_windows.hpp"
@@ -28,6 +29,8 @@ namespace {
 constexpr uint32_t ConventionalMemory = 640 * 1024;
 constexpr uint8_t VideoVector = 0x10;
 constexpr uint8_t EquipmentVector = 0x11;
+constexpr uint8_t KeyboardVector = 0x16;
+constexpr uint8_t BreakVector = 0x1B;
 constexpr uint8_t DosVector = 0x21;
 
 WriteWindows ProgramWriteWindows(const ScreenMemory& screen, const std::vector<MemoryArea>& areas) {
@@ -53,6 +56,19 @@ class SnapshotRecorder : public DosEvents {
 
   void keyRequested() override { take(Snapshot::Moment::KeyRequest); }
   void exiting() override { take(Snapshot::Moment::Exit); }
+  void dosCallDone(unsigned calls) override {
+    if (breakAfter_ == calls) pressCtrlBreak();
+  }
+
+  // Ctrl-Break, as the BIOS keyboard handler takes it: the 0000h key into its
+  // buffer, then INT 1Bh through the vector, where a program hooks it.  DOS's own
+  // handler is not modelled: with the vector unset nothing more happens.
+  void breakAfter(std::optional<unsigned> calls, Cpu& cpu, KeyboardBios& keyboard, Bus& bus) {
+    breakAfter_ = calls;
+    cpuToInterrupt_ = &cpu;
+    keyboard_ = &keyboard;
+    bus_ = &bus;
+  }
 
   // The INT instruction that asks is counted when it has run, after this.
   Counters now(uint64_t instructionsStillRunning) const {
@@ -71,6 +87,16 @@ class SnapshotRecorder : public DosEvents {
     previous_ = counters;
   }
 
+  void pressCtrlBreak() {
+    keyboard_->store(KeyboardBios::CtrlBreakKey);
+    if (bus_->readWord(BreakVector * 4u) != 0 || bus_->readWord(BreakVector * 4u + 2) != 0)
+      cpuToInterrupt_->raiseHardwareInterrupt(BreakVector);
+  }
+
+  std::optional<unsigned> breakAfter_;
+  Cpu* cpuToInterrupt_ = nullptr;
+  KeyboardBios* keyboard_ = nullptr;
+  Bus* bus_ = nullptr;
   bool recording_;
   const Cpu& cpu_;
   const ScreenMemory& screen_;
@@ -101,9 +127,10 @@ struct LiveMachine::Parts {
         cpu(bus, writable, state),
         video(profile, screen, bus, state, settings.startCursor),
         equipment(bus),
+        keyboard(state),
         console(video),
         recorder(settings.recordSnapshots, cpu, screen, video, status, keys),
-        dos(bus, keys, console, settings.standardOutput, state, recorder) {
+        dos(bus, keys, console, settings.standardOutput, settings.drive, state, recorder) {
     bus.mapMemory(0, ConventionalMemory, ram);
     screen.fillFrom(settings.startScreen);
     bus.mapMemory(screen.base(), screen.size(), screen);
@@ -112,7 +139,9 @@ struct LiveMachine::Parts {
     PrepareBiosDataArea(bus, profile);
     cpu.connect(VideoVector, video);
     cpu.connect(EquipmentVector, equipment);
+    cpu.connect(KeyboardVector, keyboard);
     cpu.connect(DosVector, dos);
+    recorder.breakAfter(settings.breakAfterDosCall, cpu, keyboard, bus);
   }
 
   void runOn() { cpu.run(settings.instructionBudget, settings.timeoutSeconds); }
@@ -129,6 +158,7 @@ struct LiveMachine::Parts {
   Cpu cpu;
   VideoBios video;
   EquipmentList equipment;
+  KeyboardBios keyboard;
   KeyScript keys;
   Console console;
   SnapshotRecorder recorder;
@@ -226,6 +256,7 @@ RunReport LiveMachine::report() const noexcept {
   result.keysTaken = p.keys.keysTaken();
   result.registers = p.cpu.registers();
   result.programMemory = ProgramSegmentBytes(p.bus);
+  result.driveFiles = p.dos.drive().files();
   return result;
 }
 

@@ -133,3 +133,13 @@ std::vector<MemoryArea> ConventionalMemoryAreas() {
 }
 
 }  // namespace quillet::pcsim
+
+namespace quillet::pcsim {
+
+const DriveFile* RunReport::driveFile(std::string_view name) const {
+  for (const DriveFile& file : driveFiles)
+    if (file.name == name) return &file;
+  return nullptr;
+}
+
+}  // namespace quillet::pcsim

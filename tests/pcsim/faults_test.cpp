@@ -53,8 +53,14 @@ TinyProgram With(R16 r1, uint16_t v1, R16 r2, uint16_t v2, uint8_t vector) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedInterrupt,
     ::testing::Values(
-        InterruptCase{"keyboard BIOS", With(R16::Ax, 0, R16::Bx, 0, 0x16),
-                      Fault::UnsupportedInterrupt, "INT 16h"},
+        InterruptCase{"keyboard BIOS read with an empty buffer", With(R16::Ax, 0, R16::Bx, 0, 0x16),
+                      Fault::UnsupportedFunction, "INT 16h function 00h with no key in the buffer"},
+        InterruptCase{"keyboard BIOS shift state", With(R16::Ax, 0x0200, R16::Bx, 0, 0x16),
+                      Fault::UnsupportedFunction, "INT 16h function 02h"},
+        InterruptCase{"BIOS clock", With(R16::Ax, 0, R16::Bx, 0, 0x1A), Fault::UnsupportedInterrupt,
+                      "INT 1Ah"},
+        InterruptCase{"DOS direct console input", With(R16::Ax, 0x0600, R16::Dx, 0xFF, 0x21),
+                      Fault::UnsupportedFunction, "INT 21h function 06h with DL FFh (input)"},
         InterruptCase{"DOS terminate by INT 20h", With(R16::Ax, 0, R16::Bx, 0, 0x20),
                       Fault::UnsupportedInterrupt, "INT 20h"},
         InterruptCase{"INT 0 by instruction is an interrupt, not a divide error",

@@ -65,6 +65,38 @@ std::vector<MemoryArea> GeneratedFileAreas();
 // The whole 640 KiB of conventional memory: room for any small .COM program.
 std::vector<MemoryArea> ConventionalMemoryAreas();
 
+// A file of the emulated drive.  Its name is the path from the root, as DOS keeps
+// it: capitals, components of at most 8 and 3 characters, "\\" between them
+// ("NOTES.TXT", "WORK\\NOTES.TXT").
+struct DriveFile {
+  std::string name;
+  std::vector<uint8_t> bytes;
+  bool readOnly = false;
+  friend bool operator==(const DriveFile&, const DriveFile&) = default;
+};
+
+// A DOS call that fails on purpose: the call-th call (counted from 1) of INT 21h
+// function `function` returns with the carry flag set and AX = error, and does
+// nothing else.
+struct DosFailure {
+  uint8_t function = 0;
+  unsigned call = 1;
+  uint16_t error = 0;
+};
+
+// The one disk drive DOS offers: files and folders in memory.
+struct DriveSettings {
+  char letter = 'C';
+  // The current directory, without the leading "\\": "" at the root.
+  std::string currentDirectory;
+  std::vector<DriveFile> files;
+  // Folders, named like files ("WORK", "WORK\\TEXT"); a file's folder must be here.
+  std::vector<std::string> directories;
+  // The room left on the disk: a write past it stores what fits, as on a full disk.
+  uint32_t freeBytes = UINT32_MAX;
+  std::vector<DosFailure> failures;
+};
+
 struct MachineSettings {
   Adapter adapter = Adapter::VgaColour;
   // The characters typed after the program's name, the separating blank included
@@ -89,6 +121,10 @@ struct MachineSettings {
   // The screen at every key request and at the exit, in RunReport::snapshots; a
   // long live session can do without.
   bool recordSnapshots = true;
+  DriveSettings drive;
+  // Ctrl-Break is pressed right after the n-th INT 21h call (counted from 1): the
+  // BIOS puts the 0000h key into its buffer and calls INT 1Bh through its vector.
+  std::optional<unsigned> breakAfterDosCall;
 };
 
 enum class Stop {
@@ -198,6 +234,8 @@ struct CpuRegisters {
   void setBh(uint8_t v) { bx = (bx & 0x00FF) | (v << 8); }
   void setCl(uint8_t v) { cx = (cx & 0xFF00) | v; }
   void setCh(uint8_t v) { cx = (cx & 0x00FF) | (v << 8); }
+  void setDl(uint8_t v) { dx = (dx & 0xFF00) | v; }
+  void setDh(uint8_t v) { dx = (dx & 0x00FF) | (v << 8); }
   bool carry() const { return flags & 1; }
   void setCarry(bool on) { flags = on ? (flags | 1) : (flags & ~1); }
 };
@@ -227,6 +265,9 @@ struct RunReport {
   size_t keysTaken = 0;
   CpuRegisters registers;              // at the end of the run
   std::vector<uint8_t> programMemory;  // the 64 KiB of the program segment at the end
+  std::vector<DriveFile> driveFiles;   // the drive's files at the end, by name
+  // The file named so on the drive at the end, or nothing.
+  const DriveFile* driveFile(std::string_view name) const;
 
   Page page() const;
   Cell cell(int row, int column) const { return page().cell(row, column); }

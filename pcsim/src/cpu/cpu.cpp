@@ -110,6 +110,28 @@ void Cpu::setAl(uint8_t value) {
   emu_->x86.R_EAX = (emu_->x86.R_EAX & ~0xFFu) | value;
 }
 
+void Cpu::raiseHardwareInterrupt(uint8_t vector) {
+  hardwareInterrupt_ = vector;
+}
+
+// As the 8086 takes an interrupt between two instructions: FLAGS, CS and IP of
+// the next instruction on the stack, interrupts and single-step off, and on
+// through the vector table.  The six bytes pushed are bus traffic.
+void Cpu::enterHardwareInterrupt(uint8_t vector) {
+  auto& x = emu_->x86;
+  const uint16_t words[] = {static_cast<uint16_t>(x.R_FLG & 0xFFFF), x.R_CS, x.R_IP};
+  for (uint16_t word : words) {
+    x.R_SP = static_cast<uint16_t>(x.R_SP - 2);
+    writeMemory(Physical(x.R_SS, x.R_SP), word, 2);
+  }
+  x.R_FLG &= ~static_cast<uint32_t>(F_IF | F_TF);
+  traffic_.read += 4;
+  const uint16_t ip = bus_.readWord(vector * 4u);
+  const uint16_t cs = bus_.readWord(vector * 4u + 2);
+  x86emu_set_seg_register(emu_, x.R_CS_SEL, cs);
+  x.R_EIP = ip;
+}
+
 void Cpu::reportStopOfLibrary(unsigned reason) {
   if (reason & X86EMU_RUN_MAX_INSTR) {
     state_.fail(Fault::InstructionBudget,
@@ -310,6 +332,13 @@ void Cpu::dispatch(uint8_t vector) {
   x.R_DI = registers.di;
   x.R_BP = registers.bp;
   x.R_FLG = (x.R_FLG & ~0xFFFFu) | registers.flags;
+  if (registers.es != x.R_ES) x86emu_set_seg_register(emu_, x.R_ES_SEL, registers.es);
+  // A device that asked during the service is served once the INT has returned.
+  if (hardwareInterrupt_ && !state_.stopped()) {
+    const uint8_t pending = *hardwareInterrupt_;
+    hardwareInterrupt_.reset();
+    enterHardwareInterrupt(pending);
+  }
 }
 
 }  // namespace quillet::pcsim

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "bus/bus.hpp"
 #include "bus/write_windows.hpp"
@@ -43,6 +44,9 @@ class Cpu {
   void run(uint64_t instructionBudget, unsigned timeoutSeconds);
   // What a DOS read the program waits in hands over when it resumes.
   void setAl(uint8_t value);
+  // A device asks for the interrupt while a service runs: once the service's INT
+  // has returned, the processor calls the handler the vector table names.
+  void raiseHardwareInterrupt(uint8_t vector);
 
   uint64_t instructions() const;
   const BusTraffic& traffic() const { return traffic_; }
@@ -62,6 +66,7 @@ class Cpu {
   void writePort(uint16_t port, uint32_t value, unsigned bytes);
   bool isSoftwareInterrupt(uint8_t vector, unsigned type) const;
   void dispatch(uint8_t vector);
+  void enterHardwareInterrupt(uint8_t vector);
   void reportStopOfLibrary(unsigned reason);
   // The 16 bytes at CS:IP, wrapping inside the code segment like the 8086.
   std::array<uint8_t, 16> codeAtIp() const;
@@ -73,6 +78,7 @@ class Cpu {
   BusTraffic traffic_;
   uint64_t budget_ = 0;
   std::array<InterruptService*, 256> services_{};
+  std::optional<uint8_t> hardwareInterrupt_;
 };
 
 }  // namespace quillet::pcsim

@@ -5,32 +5,164 @@
 #include "pcsim/hex.hpp"
 
 namespace quillet::pcsim {
+namespace {
 
-DosServices::DosServices(const Bus& bus, KeyScript& keys, Console& console,
-                         StandardOutput standardOutput, RunState& state, DosEvents& events)
+constexpr uint8_t DosVersionMajor = 3;
+constexpr uint8_t DosVersionMinor = 30;
+constexpr uint8_t ReadsAKey = 0xFF;  // DL of function 06h: input, not output
+constexpr size_t MaxNameLength = 128;
+constexpr uint16_t DirectoryBuffer = 64;  // what function 47h fills at most, its zero included
+
+void Succeed(CpuRegisters& registers) {
+  registers.setCarry(false);
+}
+
+void Fail(CpuRegisters& registers, uint16_t error) {
+  registers.ax = error;
+  registers.setCarry(true);
+}
+
+// Carry and AX as DOS leaves them after a handle call.
+void Answer(CpuRegisters& registers, DosStatus error, uint16_t ax) {
+  if (error)
+    Fail(registers, error);
+  else {
+    registers.ax = ax;
+    Succeed(registers);
+  }
+}
+
+}  // namespace
+
+DosServices::DosServices(Bus& bus, KeyScript& keys, Console& console, StandardOutput standardOutput,
+                         const DriveSettings& drive, RunState& state, DosEvents& events)
     : bus_(bus),
       keys_(keys),
       console_(console),
       standardOutput_(standardOutput),
+      drive_(drive),
+      failures_(drive.failures),
       state_(state),
       events_(events) {}
 
 void DosServices::handle(CpuRegisters& registers) {
+  ++callsOf_[registers.ah()];
+  if (!injectedFailure(registers)) serve(registers);
+  if (!state_.stopped()) events_.dosCallDone(++calls_);
+}
+
+bool DosServices::injectedFailure(CpuRegisters& registers) {
+  for (const DosFailure& failure : failures_) {
+    if (failure.function == registers.ah() && failure.call == callsOf_[registers.ah()]) {
+      Fail(registers, failure.error);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DosServices::serve(CpuRegisters& registers) {
   switch (registers.ah()) {
+    case 0x06:
+      if (registers.dl() == ReadsAKey) break;
+      writeStandardOutput({registers.dl()});
+      registers.setAl(registers.dl());
+      return;
     case 0x07:
       readKey(registers);
       return;
+    case 0x19:
+      registers.setAl(static_cast<uint8_t>(drive_.letter() - 'A'));
+      return;
+    case 0x25:
+      bus_.writeWord(registers.al() * 4u, registers.dx);
+      bus_.writeWord(registers.al() * 4u + 2, registers.ds);
+      return;
+    case 0x30:
+      registers.ax = (DosVersionMinor << 8) | DosVersionMajor;
+      registers.bx = 0;
+      registers.cx = 0;
+      return;
+    case 0x35:
+      registers.bx = bus_.readWord(registers.al() * 4u);
+      registers.es = bus_.readWord(registers.al() * 4u + 2);
+      return;
+    case 0x3C: {
+      uint16_t handle = 0;
+      const DosStatus error = drive_.create(nameAt(registers), handle);
+      Answer(registers, error, handle);
+      return;
+    }
+    case 0x3D: {
+      uint16_t handle = 0;
+      const DosStatus error = drive_.open(nameAt(registers), registers.al(), handle);
+      Answer(registers, error, handle);
+      return;
+    }
+    case 0x3E:
+      // The standard handles stay as they are: closing them changes nothing here.
+      if (registers.bx < Drive::FirstFileHandle) {
+        Succeed(registers);
+        return;
+      }
+      Answer(registers, drive_.close(registers.bx), registers.ax);
+      return;
+    case 0x3F: {
+      if (registers.bx < Drive::FirstFileHandle) break;  // no keyboard input through handles
+      std::vector<uint8_t> bytes;
+      const DosStatus error = drive_.read(registers.bx, registers.cx, bytes);
+      for (size_t i = 0; i < bytes.size(); ++i)
+        bus_.write(Physical(registers.ds, static_cast<uint16_t>(registers.dx + i)), bytes[i]);
+      Answer(registers, error, static_cast<uint16_t>(bytes.size()));
+      return;
+    }
     case 0x40:
       writeHandle(registers);
       return;
+    case 0x42: {
+      uint32_t position = 0;
+      const int32_t distance = static_cast<int32_t>(uint32_t{registers.cx} << 16 | registers.dx);
+      const DosStatus error = drive_.seek(registers.bx, registers.al(), distance, position);
+      Answer(registers, error, static_cast<uint16_t>(position));
+      if (!error) registers.dx = static_cast<uint16_t>(position >> 16);
+      return;
+    }
+    case 0x44: {
+      if (registers.al() != 0x00) break;
+      uint16_t information = 0;
+      const DosStatus error = drive_.deviceInformation(registers.bx, information);
+      Answer(registers, error, registers.ax);
+      if (!error) registers.dx = information;
+      return;
+    }
+    case 0x47: {
+      std::string path;
+      const DosStatus error = drive_.currentDirectory(registers.dl(), path);
+      if (!error) {
+        path.resize(std::min<size_t>(path.size(), DirectoryBuffer - 1));
+        for (size_t i = 0; i <= path.size(); ++i)
+          bus_.write(Physical(registers.ds, static_cast<uint16_t>(registers.si + i)),
+                     i < path.size() ? static_cast<uint8_t>(path[i]) : 0);
+      }
+      Answer(registers, error, registers.ax);
+      return;
+    }
     case 0x4C:
       events_.exiting();
       state_.exit(registers.al());
       return;
     default:
-      state_.fail(Fault::UnsupportedFunction, "INT 21h function " + HexNumber(registers.ah(), 2));
-      return;
+      break;
   }
+  unsupported(registers);
+}
+
+void DosServices::unsupported(const CpuRegisters& registers) {
+  std::string what = "INT 21h function " + HexNumber(registers.ah(), 2);
+  if (registers.ah() == 0x06) what += " with DL FFh (input)";
+  if (registers.ah() == 0x3F) what += " from handle " + std::to_string(registers.bx);
+  if (registers.ah() == 0x44) what += " with AL " + HexNumber(registers.al(), 2);
+  state_.fail(Fault::UnsupportedFunction, what);
 }
 
 // The key is waited for until the script is dry; then the run ends there.
@@ -42,24 +174,45 @@ void DosServices::readKey(CpuRegisters& registers) {
     state_.waitForKey();
 }
 
-void DosServices::writeHandle(CpuRegisters& registers) {
-  const bool open =
-      registers.bx == StandardOutputHandle && standardOutput_ != StandardOutput::Closed;
-  if (!open) {
-    registers.ax = InvalidHandle;
-    registers.setCarry(true);
-    return;
+std::string DosServices::nameAt(const CpuRegisters& registers) const {
+  std::string name;
+  for (uint16_t i = 0; i < MaxNameLength; ++i) {
+    const uint8_t c = bus_.read(Physical(registers.ds, static_cast<uint16_t>(registers.dx + i)));
+    if (c == 0) break;
+    name += static_cast<char>(c);
   }
-  // DS:DX, the offset wrapping inside the segment.
-  std::vector<uint8_t> bytes(registers.cx);
-  for (uint16_t i = 0; i < registers.cx; ++i)
-    bytes[i] = bus_.read(Physical(registers.ds, static_cast<uint16_t>(registers.dx + i)));
+  return name;
+}
+
+// DS:DX, the offset wrapping inside the segment.
+std::vector<uint8_t> DosServices::bytesAt(uint16_t segment, uint16_t offset, uint16_t count) const {
+  std::vector<uint8_t> bytes(count);
+  for (uint16_t i = 0; i < count; ++i)
+    bytes[i] = bus_.read(Physical(segment, static_cast<uint16_t>(offset + i)));
+  return bytes;
+}
+
+void DosServices::writeStandardOutput(const std::vector<uint8_t>& bytes) {
   if (standardOutput_ == StandardOutput::Captured)
     captured_.append(bytes.begin(), bytes.end());
-  else
+  else if (standardOutput_ == StandardOutput::Console)
     console_.write(bytes);
-  registers.ax = registers.cx;
-  registers.setCarry(false);
+}
+
+void DosServices::writeHandle(CpuRegisters& registers) {
+  const std::vector<uint8_t> bytes = bytesAt(registers.ds, registers.dx, registers.cx);
+  if (registers.bx == StandardOutputHandle) {
+    if (standardOutput_ == StandardOutput::Closed) {
+      Fail(registers, dos_error::InvalidHandle);
+      return;
+    }
+    writeStandardOutput(bytes);
+    Answer(registers, 0, registers.cx);
+    return;
+  }
+  uint16_t written = 0;
+  const DosStatus error = drive_.write(registers.bx, bytes, written);
+  Answer(registers, error, written);
 }
 
 }  // namespace quillet::pcsim

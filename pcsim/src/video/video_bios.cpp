@@ -31,10 +31,23 @@ void VideoBios::handle(CpuRegisters& registers) {
       if (registers.bh() != 0) break;
       setCursor({registers.dh(), registers.dl()});
       return;
+    case 0x03:
+      if (registers.bh() != 0) break;
+      registers.setDh(cursor_.row);
+      registers.setDl(cursor_.column);
+      registers.setCh(shape_.startLine);
+      registers.setCl(shape_.endLine);
+      return;
     case 0x06:
       scrollUp(registers.al(), registers.bh(), registers.ch(), registers.cl(), registers.dh(),
                registers.dl());
       return;
+    case 0x08: {
+      if (registers.bh() != 0) break;
+      const Cell cell = screen_.cell(cursor_.row, cursor_.column);
+      registers.ax = static_cast<uint16_t>(cell.attribute << 8 | cell.character);
+      return;
+    }
     case 0x0B:
       if (registers.bh() != 0) break;
       border_ = registers.bl();
@@ -43,6 +56,11 @@ void VideoBios::handle(CpuRegisters& registers) {
       // Of the palette functions only the blink switch, AL 03h: BL 00h off, 01h on.
       if (!profile_.egaBios || registers.al() != 0x03 || registers.bl() > 0x01) break;
       attributeBlinking_ = registers.bl() == 0x01;
+      return;
+    case 0x0F:
+      registers.setAl(profile_.videoMode);
+      registers.setAh(ScreenColumns);
+      registers.setBh(0);
       return;
     case 0x12:
       if (registers.bl() != 0x10) break;
@@ -62,7 +80,8 @@ void VideoBios::handle(CpuRegisters& registers) {
 
 void VideoBios::unsupported(const CpuRegisters& registers) {
   std::string what = "INT 10h function " + HexNumber(registers.ah(), 2);
-  if (registers.ah() == 0x02 || registers.ah() == 0x0B)
+  if (registers.ah() == 0x02 || registers.ah() == 0x03 || registers.ah() == 0x08 ||
+      registers.ah() == 0x0B)
     what += " with BH " + HexNumber(registers.bh(), 2);
   if (registers.ah() == 0x10)
     what += " with AL " + HexNumber(registers.al(), 2) + ", BL " + HexNumber(registers.bl(), 2);

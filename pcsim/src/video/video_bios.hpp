@@ -1,5 +1,6 @@
-// The video BIOS, INT 10h: cursor shape (01h), cursor position on page 0 (02h),
-// scroll window up (06h), border colour (0Bh, BH 0) and, on an EGA or VGA, the
+// The video BIOS, INT 10h: cursor shape (01h), cursor position on page 0 (02h,
+// 03h), scroll window up (06h), the character and attribute at the cursor (08h,
+// page 0), border colour (0Bh, BH 0), the video mode (0Fh) and, on an EGA or VGA, the
 // blink switch (10h, AL 03h, BL 00h or 01h) and the EGA information (12h, BL 10h).
 // Every other function ends the run.
 //
