@@ -7,8 +7,20 @@ namespace quillet::pcsim {
 void Bus::mapMemory(uint32_t begin, uint32_t size, MemoryDevice& device) {
   if (begin % PageSize != 0 || size % PageSize != 0 || begin + size > AddressSpace)
     throw std::logic_error("memory range not on page boundaries");
-  for (uint32_t page = begin / PageSize; page < (begin + size) / PageSize; ++page)
+  for (uint32_t page = begin / PageSize; page < (begin + size) / PageSize; ++page) {
     pages_[page] = &device;
+    plain_[page] = device.plainPage(page * PageSize);
+    watched_[page] = false;
+  }
+}
+
+bool Bus::watchPage(uint32_t address, CodeWatch& watch) {
+  const uint32_t page = (address & (AddressSpace - 1)) / PageSize;
+  const MemoryDevice* device = pages_[page];
+  if (!device || !device->changesOnlyThroughBus() || (watch_ && watch_ != &watch)) return false;
+  watch_ = &watch;
+  watched_[page] = true;
+  return true;
 }
 
 void Bus::mapInput(uint16_t port, PortDevice& device) {
@@ -18,14 +30,12 @@ void Bus::mapOutput(uint16_t port, PortDevice& device) {
   outputs_[port] = &device;
 }
 
-uint8_t Bus::read(uint32_t address) const {
-  address &= AddressSpace - 1;
+uint8_t Bus::readDevice(uint32_t address) const {
   const MemoryDevice* device = pages_[address / PageSize];
   return device ? device->read(address) : 0xFF;
 }
 
-void Bus::write(uint32_t address, uint8_t value) {
-  address &= AddressSpace - 1;
+void Bus::writeDevice(uint32_t address, uint8_t value) {
   if (MemoryDevice* device = pages_[address / PageSize]) device->write(address, value);
 }
 

@@ -18,6 +18,21 @@ class MemoryDevice {
   virtual ~MemoryDevice() = default;
   virtual uint8_t read(uint32_t address) const = 0;
   virtual void write(uint32_t address, uint8_t value) = 0;
+
+  // Plain memory gives the bus its bytes: the PageSize bytes from the
+  // page-aligned `address`, which the bus then reads and writes itself, without
+  // a call per byte.  Nothing for a device that must see each access.
+  virtual uint8_t* plainPage(uint32_t /*address*/) { return nullptr; }
+  // True when nothing but the bus changes the device's bytes, so that the bus
+  // sees every change of code held in them (CodeWatch below).
+  virtual bool changesOnlyThroughBus() const { return false; }
+};
+
+// Told of every write through the bus to a page it asked the bus to watch.
+class CodeWatch {
+ public:
+  virtual ~CodeWatch() = default;
+  virtual void written(uint32_t address) = 0;
 };
 
 // A device behind one or more I/O ports.
@@ -40,9 +55,28 @@ class Bus {
   void mapOutput(uint16_t port, PortDevice& device);
 
   // Unmapped memory reads as FFh, like an empty socket, and ignores writes.
-  uint8_t read(uint32_t address) const;
-  void write(uint32_t address, uint8_t value);
+  uint8_t read(uint32_t address) const {
+    address &= AddressSpace - 1;
+    if (const uint8_t* plain = plain_[address / PageSize]) return plain[address % PageSize];
+    return readDevice(address);
+  }
+  void write(uint32_t address, uint8_t value) {
+    address &= AddressSpace - 1;
+    const uint32_t page = address / PageSize;
+    if (watched_[page]) watch_->written(address);
+    if (uint8_t* plain = plain_[page])
+      plain[address % PageSize] = value;
+    else
+      writeDevice(address, value);
+  }
   uint16_t readWord(uint32_t address) const;
+  // The byte at `address` in plain memory, for reading or writing the bytes up
+  // to the end of its page in place; nothing where a device answers.
+  uint8_t* plainBytes(uint32_t address) const {
+    address &= AddressSpace - 1;
+    uint8_t* plain = plain_[address / PageSize];
+    return plain ? plain + address % PageSize : nullptr;
+  }
   void writeWord(uint32_t address, uint16_t value);
 
   // False for a port no device answers.
@@ -51,8 +85,20 @@ class Bus {
   // Every accepted OUT, in order.
   const std::vector<PortWrite>& portWrites() const { return portWrites_; }
 
+  // From now on `watch` hears of every write to the page of `address`.  False,
+  // and nothing watched, where the page's bytes may change behind the bus.
+  bool watchPage(uint32_t address, CodeWatch& watch);
+
  private:
-  std::array<MemoryDevice*, AddressSpace / PageSize> pages_{};
+  static constexpr uint32_t Pages = AddressSpace / PageSize;
+
+  uint8_t readDevice(uint32_t address) const;
+  void writeDevice(uint32_t address, uint8_t value);
+
+  std::array<MemoryDevice*, Pages> pages_{};
+  std::array<uint8_t*, Pages> plain_{};
+  std::array<bool, Pages> watched_{};
+  CodeWatch* watch_ = nullptr;
   std::map<uint16_t, PortDevice*> inputs_;
   std::map<uint16_t, PortDevice*> outputs_;
   std::vector<PortWrite> portWrites_;

@@ -14,6 +14,8 @@ class Ram : public MemoryDevice {
 
   uint8_t read(uint32_t address) const override { return bytes_[address - base_]; }
   void write(uint32_t address, uint8_t value) override { bytes_[address - base_] = value; }
+  uint8_t* plainPage(uint32_t address) override { return &bytes_[address - base_]; }
+  bool changesOnlyThroughBus() const override { return true; }
 
  private:
   uint32_t base_;

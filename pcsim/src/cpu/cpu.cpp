@@ -57,7 +57,7 @@ bool IsPrefix(uint8_t byte) {
 }  // namespace
 
 Cpu::Cpu(Bus& bus, const WriteWindows& writable, RunState& state)
-    : bus_(bus), writable_(writable), state_(state) {
+    : bus_(bus), writable_(writable), state_(state), vetted_(bus) {
   // Port permission 0: without a memio handler of its own the library would do
   // real port I/O on the host.  Every access is ours anyway.
   emu_ = x86emu_new(0, 0);
@@ -204,11 +204,11 @@ unsigned Cpu::onMemoryOrPort(x86emu_t* emu, uint32_t address, uint32_t* value, u
     case X86EMU_MEMIO_X:
       cpu.traffic_.fetched += bytes;
       *value = cpu.readMemory(address, bytes);
-      break;
+      return 0;  // a read refuses nothing
     case X86EMU_MEMIO_R:
       cpu.traffic_.read += bytes;
       *value = cpu.readMemory(address, bytes);
-      break;
+      return 0;
     case X86EMU_MEMIO_W:
       cpu.writeMemory(address, *value, bytes);
       break;
@@ -224,6 +224,14 @@ unsigned Cpu::onMemoryOrPort(x86emu_t* emu, uint32_t address, uint32_t* value, u
 }
 
 uint32_t Cpu::readMemory(uint32_t address, unsigned bytes) const {
+  // Most reads lie in one page of plain memory.
+  if ((address & (Bus::PageSize - 1)) <= Bus::PageSize - bytes) {
+    if (const uint8_t* plain = bus_.plainBytes(address)) {
+      uint32_t value = plain[0];
+      for (unsigned i = 1; i < bytes; ++i) value |= uint32_t{plain[i]} << (8 * i);
+      return value;
+    }
+  }
   uint32_t value = 0;
   for (unsigned i = 0; i < bytes; ++i) value |= uint32_t{bus_.read(address + i)} << (8 * i);
   return value;
@@ -267,17 +275,33 @@ void Cpu::writePort(uint16_t port, uint32_t value, unsigned bytes) {
 int Cpu::onInstruction(x86emu_t* emu) {
   Cpu& cpu = CpuOf(emu);
   if (cpu.state_.stopped()) return 1;
-  const std::array<uint8_t, 16> code = cpu.codeAtIp();
+  cpu.vetInstruction();
+  return cpu.state_.stopped() ? 1 : 0;
+}
+
+void Cpu::vetInstruction() {
+  const uint16_t ip = emu_->x86.R_IP;
+  const uint32_t address = Physical(emu_->x86.R_CS, ip);
+  // Where the bytes do not wrap inside the segment, they are the same for every
+  // CS:IP that names this address, and a verdict once given stands until one
+  // of them is written.
+  const bool unwrapped = ip <= 0x10000 - VettedCode::LongestInstruction;
+  if (unwrapped && vetted_.find(address)) return;
+  const std::array<uint8_t, 16> code = codeAtIp();
   if (code[0] == 0 && code[1] == 0) {
-    cpu.state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
-  } else if (auto reason = ReasonNot8086(code)) {
-    cpu.state_.fail(Fault::Not8086Instruction, *reason);
-  } else if (DividesByZeroBase(code)) {
+    state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
+    return;
+  }
+  const DecodedInstruction instruction = DecodeInstruction(code);
+  if (auto reason = ReasonNot8086(instruction)) {
+    state_.fail(Fault::Not8086Instruction, *reason);
+  } else if (DividesByZeroBase(instruction)) {
     // An 8086 raises a divide error for AAM 0; the library would divide by zero
     // on the host instead.
-    cpu.state_.fail(Fault::CpuException, ExceptionName(0) + " (interrupt 00h): AAM 0");
+    state_.fail(Fault::CpuException, ExceptionName(0) + " (interrupt 00h): AAM 0");
+  } else if (unwrapped) {
+    vetted_.remember(address, instruction);
   }
-  return cpu.state_.stopped() ? 1 : 0;
 }
 
 // A CPU exception reaches the same handler as an INT instruction, and a divide

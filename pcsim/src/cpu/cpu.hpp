@@ -11,6 +11,7 @@
 
 #include "bus/bus.hpp"
 #include "bus/write_windows.hpp"
+#include "cpu/vetted_code.hpp"
 #include "pcsim/machine_types.hpp"
 #include "run_state.hpp"
 
@@ -68,6 +69,8 @@ class Cpu {
   void dispatch(uint8_t vector);
   void enterHardwareInterrupt(uint8_t vector);
   void reportStopOfLibrary(unsigned reason);
+  // The 8086 check in front of the instruction at CS:IP: a fault ends the run.
+  void vetInstruction();
   // The 16 bytes at CS:IP, wrapping inside the code segment like the 8086.
   std::array<uint8_t, 16> codeAtIp() const;
 
@@ -75,6 +78,7 @@ class Cpu {
   Bus& bus_;
   const WriteWindows& writable_;
   RunState& state_;
+  VettedCode vetted_;
   BusTraffic traffic_;
   uint64_t budget_ = 0;
   std::array<InterruptService*, 256> services_{};

@@ -52,16 +52,26 @@ std::string WithReg(uint8_t opcode, int reg) {
 
 }  // namespace
 
-std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code) {
+DecodedInstruction DecodeInstruction(std::span<const uint8_t> code) {
+  DecodedInstruction decoded;
   size_t at = 0;
-  while (at < code.size() && Is8086Prefix(code[at])) ++at;
-  if (at >= code.size()) return "prefixes without an instruction";
+  while (at < code.size() && at < 16 && Is8086Prefix(code[at])) ++at;
+  decoded.prefixes = static_cast<uint8_t>(at < code.size() ? at : 16);
+  if (at < code.size()) decoded.opcode = code[at];
+  if (at + 1 < code.size()) {
+    decoded.modrm = code[at + 1];
+    decoded.modrmRead = true;
+  }
+  return decoded;
+}
 
-  const uint8_t opcode = code[at];
-  const uint8_t modrm = at + 1 < code.size() ? code[at + 1] : 0;
+std::optional<std::string> ReasonNot8086(const DecodedInstruction& instruction) {
+  if (instruction.prefixes >= 16) return "prefixes without an instruction";
+
+  const uint8_t opcode = instruction.opcode;
+  const uint8_t modrm = instruction.modrm;
   const int mod = modrm >> 6;
   const int reg = (modrm >> 3) & 7;
-
   if (opcode == 0x0F) return "two-byte opcode 0Fh " + HexNumber(modrm, 2) + " (80286 and later)";
   if (opcode >= 0x60 && opcode <= 0x6F) return LaterInstruction6x(opcode);
   if (opcode >= 0xD8 && opcode <= 0xDF) return OpcodeText(opcode) + ": FPU escape, no 8087 fitted";
@@ -116,10 +126,17 @@ std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code) {
   return std::nullopt;
 }
 
+bool DividesByZeroBase(const DecodedInstruction& instruction) {
+  return instruction.prefixes < 16 && instruction.opcode == 0xD4 && instruction.modrmRead &&
+         instruction.modrm == 0;
+}
+
+std::optional<std::string> ReasonNot8086(std::span<const uint8_t> code) {
+  return ReasonNot8086(DecodeInstruction(code));
+}
+
 bool DividesByZeroBase(std::span<const uint8_t> code) {
-  size_t at = 0;
-  while (at < code.size() && Is8086Prefix(code[at])) ++at;
-  return at + 1 < code.size() && code[at] == 0xD4 && code[at + 1] == 0;
+  return DividesByZeroBase(DecodeInstruction(code));
 }
 
 }  // namespace quillet::pcsim

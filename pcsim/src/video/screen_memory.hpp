@@ -26,6 +26,8 @@ class ScreenMemory : public MemoryDevice {
   void write(uint32_t address, uint8_t value) override {
     bytes_[(address - base_) % size()] = value;
   }
+  // The BIOS's cell operations change the bytes too, behind the bus.
+  uint8_t* plainPage(uint32_t address) override { return &bytes_[(address - base_) % size()]; }
 
   // Cells of page 0.  A position past the buffer wraps around it, as the
   // adapter's address counter does.

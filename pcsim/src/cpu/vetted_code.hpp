@@ -1,0 +1,59 @@
+// The instructions the 8086 check has passed, by physical address, with what it
+// decoded of them.  An instruction is checked the first time it runs at an
+// address and again only after a write to its bytes: the bus tells of every
+// write to a page that holds vetted code, and the instructions that may hold
+// the written byte are forgotten.  Code in memory that changes behind the bus
+// (screen memory, which the BIOS writes) is never remembered, and is checked
+// each time it runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "bus/bus.hpp"
+#include "cpu/instruction_check.hpp"
+
+namespace quillet::pcsim {
+
+class VettedCode : public CodeWatch {
+ public:
+  // The longest run of bytes the check reads of one instruction.
+  static constexpr uint32_t LongestInstruction = 16;
+
+  explicit VettedCode(Bus& bus) : bus_(bus) {}
+
+  // The instruction at `address` when it passed the check and none of its bytes
+  // has been written since; nothing otherwise.
+  const DecodedInstruction* find(uint32_t address) const {
+    const Page* page = pages_[address / Bus::PageSize].get();
+    if (!page) return nullptr;
+    const Entry& entry = page->entries[address % Bus::PageSize];
+    return entry.vetted ? &entry.instruction : nullptr;
+  }
+
+  // Remembers an instruction that passed the check at `address`; its bytes are
+  // instruction.length() from there, inside the 1 MiB.  Where the bus cannot
+  // watch them, nothing is remembered.
+  void remember(uint32_t address, const DecodedInstruction& instruction);
+
+  // A write to the byte at `address`: every instruction that may hold it, those
+  // starting up to LongestInstruction - 1 bytes before it, is forgotten.
+  void written(uint32_t address) override;
+
+ private:
+  struct Entry {
+    DecodedInstruction instruction;
+    bool vetted = false;
+  };
+  struct Page {
+    std::array<Entry, Bus::PageSize> entries{};
+  };
+
+  Page& pageOf(uint32_t address);
+
+  Bus& bus_;
+  std::array<std::unique_ptr<Page>, Bus::AddressSpace / Bus::PageSize> pages_{};
+};
+
+}  // namespace quillet::pcsim
