@@ -17,6 +17,7 @@
 #include "dos/console.hpp"
 #include "dos/dos_services.hpp"
 #include "dos/key_script.hpp"
+#include "dos/memory_blocks.hpp"
 #include "dos/program_loader.hpp"
 #include "run_state.hpp"
 #include "video/crt_ports.hpp"
@@ -130,7 +131,8 @@ struct LiveMachine::Parts {
         keyboard(state),
         console(video),
         recorder(settings.recordSnapshots, cpu, screen, video, status, keys),
-        dos(bus, keys, console, settings.standardOutput, settings.drive, state, recorder) {
+        memory(ProgramSegment, settings.memoryEnd),
+        dos(bus, keys, console, settings.standardOutput, settings.drive, state, recorder, memory) {
     bus.mapMemory(0, ConventionalMemory, ram);
     screen.fillFrom(settings.startScreen);
     bus.mapMemory(screen.base(), screen.size(), screen);
@@ -162,6 +164,7 @@ struct LiveMachine::Parts {
   KeyScript keys;
   Console console;
   SnapshotRecorder recorder;
+  MemoryBlocks memory;
   DosServices dos;
 };
 
@@ -175,8 +178,10 @@ bool LiveMachine::start(std::span<const uint8_t> program, std::string& error) no
   parts_.reset();
   try {
     auto parts = std::make_unique<Parts>(settings_);
-    LoadComProgram(parts->bus, ProgramSegment, program, settings_.commandTail);
-    parts->cpu.start(ProgramSegment, ProgramOffset, StartStackPointer);
+    const ProgramStart start = LoadProgram(parts->bus, ProgramSegment, program,
+                                           settings_.commandTail, settings_.memoryEnd);
+    parts->cpu.start(start.cs, start.ip, start.ss, start.sp, ProgramSegment);
+    if (start.exe) parts->memory.tellOwnedTo(parts->writable);
     parts_ = std::move(parts);
     parts_->runOn();
     return true;

@@ -114,6 +114,12 @@ struct MachineSettings {
   // Where the program may write besides screen memory, which is always writable;
   // any other write is a ForbiddenWrite fault.
   std::vector<MemoryArea> writableAreas = GeneratedFileAreas();
+  // The first segment past the memory DOS gives programs (PSP offset 2): 640 KiB
+  // by default; lower for a PC with less free memory.  DOS's memory services
+  // (INT 21h 48h, 49h, 4Ah) hand out the memory from the program segment up to
+  // it, and the program owns all of it at the start; what an EXE program owns
+  // it may write besides writableAreas.
+  uint16_t memoryEnd = 0xA000;
   // Both limits count afresh for every stretch the processor runs: from the start
   // to the first stop, and from each key to the next stop.
   uint64_t instructionBudget = 50'000'000;

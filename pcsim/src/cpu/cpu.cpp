@@ -77,9 +77,14 @@ void Cpu::connect(uint8_t vector, InterruptService& service) {
 }
 
 void Cpu::start(uint16_t segment, uint16_t ip, uint16_t sp) {
-  for (sel_t* seg :
-       {emu_->x86.R_CS_SEL, emu_->x86.R_DS_SEL, emu_->x86.R_ES_SEL, emu_->x86.R_SS_SEL})
-    x86emu_set_seg_register(emu_, seg, segment);
+  start(segment, ip, segment, sp, segment);
+}
+
+void Cpu::start(uint16_t cs, uint16_t ip, uint16_t ss, uint16_t sp, uint16_t psp) {
+  x86emu_set_seg_register(emu_, emu_->x86.R_CS_SEL, cs);
+  x86emu_set_seg_register(emu_, emu_->x86.R_SS_SEL, ss);
+  x86emu_set_seg_register(emu_, emu_->x86.R_DS_SEL, psp);
+  x86emu_set_seg_register(emu_, emu_->x86.R_ES_SEL, psp);
   emu_->x86.R_EAX = emu_->x86.R_EBX = emu_->x86.R_ECX = emu_->x86.R_EDX = 0;
   emu_->x86.R_ESI = emu_->x86.R_EDI = emu_->x86.R_EBP = 0;
   emu_->x86.R_EIP = ip;

@@ -39,6 +39,9 @@ class Cpu {
   // CS = DS = ES = SS = segment, as DOS starts a .COM program; the other
   // registers 0 and interrupts enabled.
   void start(uint16_t segment, uint16_t ip, uint16_t sp);
+  // As DOS starts an EXE program: CS:IP and SS:SP from its header, DS = ES =
+  // the PSP's segment.
+  void start(uint16_t cs, uint16_t ip, uint16_t ss, uint16_t sp, uint16_t psp);
 
   // Runs until the RunState has stopped or a limit is reached, which then ends the
   // run.  Both limits count from this call on.

@@ -35,7 +35,8 @@ void Answer(CpuRegisters& registers, DosStatus error, uint16_t ax) {
 }  // namespace
 
 DosServices::DosServices(Bus& bus, KeyScript& keys, Console& console, StandardOutput standardOutput,
-                         const DriveSettings& drive, RunState& state, DosEvents& events)
+                         const DriveSettings& drive, RunState& state, DosEvents& events,
+                         MemoryBlocks& memory)
     : bus_(bus),
       keys_(keys),
       console_(console),
@@ -43,7 +44,8 @@ DosServices::DosServices(Bus& bus, KeyScript& keys, Console& console, StandardOu
       drive_(drive),
       failures_(drive.failures),
       state_(state),
-      events_(events) {}
+      events_(events),
+      memory_(memory) {}
 
 void DosServices::handle(CpuRegisters& registers) {
   ++callsOf_[registers.ah()];
@@ -147,6 +149,15 @@ void DosServices::serve(CpuRegisters& registers) {
       Answer(registers, error, registers.ax);
       return;
     }
+    case 0x48:
+      memory_.allocate(registers);
+      return;
+    case 0x49:
+      memory_.free(registers);
+      return;
+    case 0x4A:
+      memory_.resize(registers);
+      return;
     case 0x4C:
       events_.exiting();
       state_.exit(registers.al());

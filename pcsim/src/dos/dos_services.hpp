@@ -1,8 +1,9 @@
 // DOS, INT 21h: character input without echo (07h) from the key script, direct
 // console output (06h), the handle calls on standard output and on the files of
 // the in-memory drive (3Ch to 42h, 44h AL 00h), the current drive and directory
-// (19h, 47h), the interrupt vectors (25h, 35h), the version (30h) and the end of
-// the program with an exit code (4Ch).  Every other function ends the run.
+// (19h, 47h), the interrupt vectors (25h, 35h), the version (30h), memory allocation
+// (48h, 49h, 4Ah) and the end of the program with an exit code (4Ch).  Every other function ends
+// the run.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "dos/console.hpp"
 #include "dos/drive.hpp"
 #include "dos/key_script.hpp"
+#include "dos/memory_blocks.hpp"
 #include "pcsim/machine_types.hpp"
 #include "run_state.hpp"
 
@@ -34,7 +36,7 @@ class DosServices : public InterruptService {
   static constexpr uint16_t StandardOutputHandle = 1;
 
   DosServices(Bus& bus, KeyScript& keys, Console& console, StandardOutput standardOutput,
-              const DriveSettings& drive, RunState& state, DosEvents& events);
+              const DriveSettings& drive, RunState& state, DosEvents& events, MemoryBlocks& memory);
 
   void handle(CpuRegisters& registers) override;
   const std::string& capturedOutput() const { return captured_; }
@@ -61,6 +63,7 @@ class DosServices : public InterruptService {
   unsigned calls_ = 0;
   RunState& state_;
   DosEvents& events_;
+  MemoryBlocks& memory_;
   std::string captured_;
 };
 
