@@ -15,6 +15,7 @@ packages=(
   clang-format
   clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer), the wasm32 compile of the core
   libcli11-dev      # quillet's command line
+  liblz4-dev        # quillet make --viewer extended: the text packed with LZ4
   emscripten        # the web page's WebAssembly (scripts/build-web.sh)
   nodejs            # the web page's build tools; puppeteer-core for its test and DOSBox-X
   chromium          # headless: the web page's test and DOSBox-X as WebAssembly (dosbox_x)

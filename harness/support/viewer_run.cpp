@@ -5,6 +5,7 @@
 #include "harness/support/files.hpp"
 #include "harness/support/process.hpp"
 #include "pcsim/scripted_run.hpp"
+#include "quillet/extended_file/extended_program.hpp"
 
 namespace quillet::viewer_test {
 
@@ -25,6 +26,28 @@ std::vector<uint8_t> Generate(const std::string& text, const std::vector<std::st
   EXPECT_EQ(generated.exitCode, 0) << generated.standardOutput << generated.standardError;
   const std::string file = test_support::ReadFile(dir / "TEXT.com");
   return std::vector<uint8_t>(file.begin(), file.end());
+}
+
+void PrintTo(ViewerKind kind, std::ostream* out) {
+  *out << (kind == ViewerKind::Standard ? "standard Viewer" : "extended Viewer");
+}
+
+std::vector<uint8_t> GenerateExtended(const std::string& text, uint8_t colourByte) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  const extended_file::ExtendedProgram program =
+      extended_file::MakeExtendedProgram(lines, colourByte, "TEXT.TXT");
+  EXPECT_TRUE(program.ok) << program.refusal;
+  return program.bytes;
+}
+
+std::vector<uint8_t> GenerateFor(ViewerKind kind, const std::string& text) {
+  return kind == ViewerKind::Standard ? Generate(text) : GenerateExtended(text);
 }
 
 pcsim::MachineSettings With(std::vector<pcsim::Key> keys, std::string tail,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@ std::string NumberedLines(int count);
 // The generated file that quilgen writes for `text`, given its other
 // command-line words (a tab switch, an attribute number).
 std::vector<uint8_t> Generate(const std::string& text, const std::vector<std::string>& words = {});
+
+// The Viewers a generated file may carry.
+enum class ViewerKind { Standard, Extended };
+void PrintTo(ViewerKind kind, std::ostream* out);
+
+// The extended file quillet make --viewer extended writes for the DOS text
+// `text` (lines ended by CR LF), colour 1Fh.
+std::vector<uint8_t> GenerateExtended(const std::string& text, uint8_t colourByte = 0x1F);
+
+// The file of that Viewer for `text`: Generate or GenerateExtended.
+std::vector<uint8_t> GenerateFor(ViewerKind kind, const std::string& text);
 
 // The settings of most runs: a VGA, no option, standard output to the console.
 pcsim::MachineSettings With(std::vector<pcsim::Key> keys, std::string tail = "",

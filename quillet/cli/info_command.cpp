@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* Description =
     "Shows what a generated program NAME.COM holds: its lines, its colour by number and by "
-    "name, its size and share of the limit, its longest line, and whether the Viewer in it is "
-    "byte for byte the one this build of quillet writes.";
+    "name, its size and share of the limit (for the extended Viewer: the memory it needs and "
+    "the compression), its longest line, which Viewer it carries, standard or extended, and "
+    "whether that Viewer is byte for byte the one this build of quillet writes.";
 
 constexpr const char* Footer = R"(EXIT STATUS
   0  a complete generated file
@@ -51,11 +52,20 @@ int RunInfo(const std::string& name) {
             << "), " << colour::DescribeColourByte(file.colourByte)
             << (colour::HasBrightBackground(file.colourByte) ? " (a bright background)" : "")
             << "\n";
-  std::cout << "  size:         " << GroupedNumber(file.fileSize) << " bytes, "
-            << PercentOf(file.fileSize, limit) << "% of the limit of " << GroupedNumber(limit)
-            << (file.fileSize > limit ? " (too large for DOS to run it)" : "") << "\n";
+  if (file.viewer == generated_file::ViewerKind::Extended) {
+    std::cout << "  size:         " << GroupedNumber(file.fileSize) << " bytes; needs "
+              << GroupedNumber((file.memoryBytes + 1023) / 1024) << " KB of memory to run\n";
+    std::cout << "  compression:  LZ4, " << GroupedNumber(file.textBytes) << " bytes of text in "
+              << GroupedNumber(file.packedBytes) << " ("
+              << PercentOf(file.packedBytes, file.textBytes) << "%)\n";
+  } else {
+    std::cout << "  size:         " << GroupedNumber(file.fileSize) << " bytes, "
+              << PercentOf(file.fileSize, limit) << "% of the limit of " << GroupedNumber(limit)
+              << (file.fileSize > limit ? " (too large for DOS to run it)" : "") << "\n";
+  }
   std::cout << "  longest line: " << Counted(file.longestLine, "character", "characters") << "\n";
   std::cout << "  viewer:       "
+            << (file.viewer == generated_file::ViewerKind::Extended ? "extended, " : "")
             << (file.viewerMatches ? "the one this quillet writes"
                                    : "not the one this quillet writes (another Generator's)")
             << "\n";

@@ -12,6 +12,7 @@
 #include "quillet/cli/help_text.hpp"
 #include "quillet/cli/report_format.hpp"
 #include "quillet/colour/colour_byte.hpp"
+#include "quillet/extended_file/extended_program.hpp"
 #include "quillet/making/parts.hpp"
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
@@ -84,6 +85,7 @@ struct MakeOptions {
   bool strict = false;
   bool split = false;
   bool quiet = false;
+  std::string viewer = "standard";
 };
 
 int Fail(const std::string& message) {
@@ -105,18 +107,10 @@ void PrintChanges(const std::string& textName, const std::vector<tp::LossyChange
   }
 }
 
-std::string Summary(const std::string& name, const std::vector<std::string>& lines, uint32_t size,
-                    const tp::PreparedText& prepared, bool wholeText) {
-  const tp::PreparationCounts& counts = prepared.counts;
-  std::string line =
-      name + ": " + Counted(lines.size(), "line", "lines") + ", " + GroupedNumber(size) +
-      " bytes, " + std::to_string(PercentOf(size, layout::MaxGeneratedFileSize)) + "% of the limit";
-  // Code page 437, the PC's own, goes without saying.
-  if (prepared.codePage.number != code_pages::DefaultCodePage || !prepared.codePage.automatic)
-    line += "; " + tp::DescribeChoice(prepared.codePage);
-  if (!wholeText) return line;
-  line += "; " + Counted(counts.linesWrapped, "line", "lines") + " wrapped, " +
-          Counted(counts.charactersReplaced, "character", "characters") + " replaced";
+// What the preparation changed: "18 lines wrapped, 3 characters replaced".
+std::string Changes(const tp::PreparationCounts& counts) {
+  std::string line = Counted(counts.linesWrapped, "line", "lines") + " wrapped, " +
+                     Counted(counts.charactersReplaced, "character", "characters") + " replaced";
   if (counts.wordsBroken > 0)
     line += ", " + Counted(counts.wordsBroken, "word", "words") + " broken";
   if (counts.linesCut > 0) {
@@ -124,6 +118,69 @@ std::string Summary(const std::string& name, const std::vector<std::string>& lin
             Counted(counts.charactersCut, "character", "characters") + " lost)";
   }
   return line;
+}
+
+// The code page, unless it is 437, the PC's own, which goes without saying.
+std::string CodePageNote(const tp::PreparedText& prepared) {
+  if (prepared.codePage.number != code_pages::DefaultCodePage || !prepared.codePage.automatic)
+    return "; " + tp::DescribeChoice(prepared.codePage);
+  return "";
+}
+
+std::string Summary(const std::string& name, const std::vector<std::string>& lines, uint32_t size,
+                    const tp::PreparedText& prepared, bool wholeText) {
+  std::string line =
+      name + ": " + Counted(lines.size(), "line", "lines") + ", " + GroupedNumber(size) +
+      " bytes, " + std::to_string(PercentOf(size, layout::MaxGeneratedFileSize)) + "% of the limit";
+  line += CodePageNote(prepared);
+  if (!wholeText) return line;
+  return line + "; " + Changes(prepared.counts);
+}
+
+std::string ExtendedSummary(const std::string& name, const std::vector<std::string>& lines,
+                            const extended_file::ExtendedProgram& program,
+                            const tp::PreparedText& prepared) {
+  return name + ": " + Counted(lines.size(), "line", "lines") + ", " +
+         GroupedNumber(program.bytes.size()) + " bytes, the text's " +
+         GroupedNumber(program.textBytes) + " packed to " +
+         std::to_string(PercentOf(program.packedBytes, program.textBytes)) + "%; needs " +
+         GroupedNumber((program.memoryParagraphs * 16 + 1023) / 1024) + " KB of memory" +
+         CodePageNote(prepared) + "; " + Changes(prepared.counts);
+}
+
+// The notes and warnings after the summary: an encoding that was not UTF-8, a
+// bright background, each lossy change.
+void ReportNotes(const std::string& textName, const tp::PreparedText& prepared,
+                 uint8_t colourByte) {
+  if (prepared.firstNotUtf8) {
+    std::cerr << textName << ':' << prepared.firstNotUtf8->line << ':'
+              << prepared.firstNotUtf8->column
+              << ": note: not UTF-8 from here on, so the text was read as code page 437 "
+                 "(--encoding chooses another)\n";
+  }
+  if (colour::HasBrightBackground(colourByte)) {
+    std::cerr << "note: colour " << unsigned{colourByte} << " ("
+              << colour::DescribeColourByte(colourByte)
+              << ") has bit 7 set: a bright background, since the program switches blinking off\n";
+  }
+  PrintChanges(textName, prepared.changes, "warning");
+}
+
+// The whole text as one program of the extended Viewer, which holds it packed
+// and unpacks it into the memory beyond its segment.
+int MakeExtended(const MakeOptions& options, const fs::path& target, const std::string& fileName,
+                 const tp::PreparedText& prepared, uint8_t colourByte) {
+  std::string saveName = fs::path(fileName).stem().string() + ".TXT";
+  for (char& c : saveName) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  const extended_file::ExtendedProgram program =
+      extended_file::MakeExtendedProgram(prepared.lines, colourByte, saveName);
+  if (!program.ok) return Fail(fileName + ": " + program.refusal);
+  const std::vector<FileWrite> writes{
+      {target, std::string(program.bytes.begin(), program.bytes.end())}};
+  if (const std::string error = WriteFilesAtomically(writes); !error.empty()) return Fail(error);
+  if (!options.quiet)
+    std::cerr << ExtendedSummary(target.string(), prepared.lines, program, prepared) << "\n";
+  return 0;
 }
 
 int RunMake(const MakeOptions& options) {
@@ -165,6 +222,15 @@ int RunMake(const MakeOptions& options) {
     PrintChanges(textName, prepared.changes, "error");
     return Fail(Counted(prepared.changes.size(), "lossy change", "lossy changes") +
                 " with --strict; nothing written");
+  }
+
+  if (options.viewer == "extended") {
+    if (options.split)
+      return Fail("--split writes standard programs; the extended Viewer takes the whole text");
+    if (const int failed = MakeExtended(options, target, fileName, prepared, colour.colourByte))
+      return failed;
+    if (!options.quiet) ReportNotes(textName, prepared, colour.colourByte);
+    return 0;
   }
 
   const uint32_t size = making::GeneratedFileSize(prepared.lines);
@@ -212,18 +278,7 @@ int RunMake(const MakeOptions& options) {
               << Counted(prepared.counts.charactersReplaced, "character", "characters")
               << " replaced\n";
   }
-  if (prepared.firstNotUtf8) {
-    std::cerr << textName << ':' << prepared.firstNotUtf8->line << ':'
-              << prepared.firstNotUtf8->column
-              << ": note: not UTF-8 from here on, so the text was read as code page 437 "
-                 "(--encoding chooses another)\n";
-  }
-  if (colour::HasBrightBackground(colour.colourByte)) {
-    std::cerr << "note: colour " << unsigned{colour.colourByte} << " ("
-              << colour::DescribeColourByte(colour.colourByte)
-              << ") has bit 7 set: a bright background, since the program switches blinking off\n";
-  }
-  PrintChanges(textName, prepared.changes, "warning");
+  ReportNotes(textName, prepared, colour.colourByte);
   return 0;
 }
 
@@ -284,6 +339,13 @@ Command AddMakeCommand(CLI::App& parent) {
       "--split", options->split,
       OptionHelp("Write a text too large for one program as NAME1.COM, NAME2.COM, ..., each "
                  "within the limit and ending with a line that names the next"));
+  app->add_option("--viewer", options->viewer,
+                  OptionHelp("The Viewer the program carries: standard (the default, as "
+                             "quilgen writes it: within one 64 KiB segment) or extended "
+                             "(the text packed and unpacked at start into the memory beyond, "
+                             "up to several hundred KB; find, go to line, help, print, save)"))
+      ->type_name("V")
+      ->check(CLI::IsMember({"standard", "extended"}));
   app->add_flag("-q,--quiet", options->quiet, OptionHelp("Write only errors"));
   command.app = app;
   command.run = [options] { return RunMake(*options); };

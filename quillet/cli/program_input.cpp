@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "quillet/cli/file_io.hpp"
+#include "quillet/extended_file/extended_reading.hpp"
 
 namespace quillet::cli {
 namespace {
@@ -20,8 +21,11 @@ std::optional<generated_file::GeneratedFile> LoadProgram(const std::string& name
     return std::nullopt;
   }
   const std::string& bytes = *input.bytes;
-  generated_file::ReadResult read = generated_file::ReadGeneratedFile(
-      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  const std::span<const uint8_t> program(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                         bytes.size());
+  generated_file::ReadResult read = extended_file::IsExtendedFile(program)
+                                        ? extended_file::ReadExtendedFile(program)
+                                        : generated_file::ReadGeneratedFile(program);
   if (!read.file) {
     std::cerr << "quillet " << command << ": '" << name
               << "' is not a generated file: " << read.refusal << "\n";

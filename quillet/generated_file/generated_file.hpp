@@ -18,7 +18,13 @@ enum class Damage {
   BytesBehind,      // bytes after the last of LineCount records
 };
 
+enum class ViewerKind {
+  Standard,  // quilgen's: the text as line records behind it, in one segment
+  Extended,  // quillet make --viewer extended: an EXE, the text LZ4-packed
+};
+
 struct GeneratedFile {
+  ViewerKind viewer = ViewerKind::Standard;
   uint16_t lineCount = 0;  // as stored
   uint8_t colourByte = 0;
   uint32_t fileSize = 0;
@@ -28,6 +34,11 @@ struct GeneratedFile {
   uint32_t damageOffset = 0;   // where the damage begins
   bool viewerMatches = false;  // the Viewer is byte for byte this build's
   uint32_t longestLine = 0;    // in characters
+  // An extended file's: the text's bytes (CR LF included), the packed stream's,
+  // and the memory the program claims at start, in bytes.
+  uint32_t textBytes = 0;
+  uint32_t packedBytes = 0;
+  uint32_t memoryBytes = 0;
 };
 
 struct ReadResult {

@@ -1,4 +1,5 @@
-// The paging keys: which lines the screen shows after each key.
+// The paging keys: which lines the screen shows after each key, on both
+// Viewers: the extended Viewer pages exactly as the standard one.
 #include <gtest/gtest.h>
 
 #include "harness/support/viewer_run.hpp"
@@ -14,6 +15,7 @@ struct KeyCase {
   int lineCount;
   std::vector<Key> keys;
   std::vector<std::vector<int>> pages;  // at the start and after each key
+  bool standardOnly = false;            // the standard Viewer's letters that share key codes
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) {
@@ -24,12 +26,16 @@ class KeyRules : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyRules, ShowTheExpectedLinesAfterEachKey) {
   const KeyCase& c = GetParam();
-  for (const char* tail : {"", " /s"}) {
-    SCOPED_TRACE(tail);
-    const pcsim::RunReport result =
-        RunViewer(Generate(NumberedLines(c.lineCount)), With(c.keys, tail));
-    EXPECT_EQ(result.stop, pcsim::Stop::WaitingForKey);
-    EXPECT_EQ(PagesAtEachKey(result), c.pages);
+  for (ViewerKind viewer : {ViewerKind::Standard, ViewerKind::Extended}) {
+    if (viewer == ViewerKind::Extended && c.standardOnly) continue;
+    SCOPED_TRACE(::testing::PrintToString(viewer));
+    const std::vector<uint8_t> program = GenerateFor(viewer, NumberedLines(c.lineCount));
+    for (const char* tail : {"", " /s"}) {
+      SCOPED_TRACE(tail);
+      const pcsim::RunReport result = RunViewer(program, With(c.keys, tail));
+      EXPECT_EQ(result.stop, pcsim::Stop::WaitingForKey);
+      EXPECT_EQ(PagesAtEachKey(result), c.pages);
+    }
   }
 }
 
@@ -52,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {Key::character('Q'), Key::character('Q'), Key::character('I'), Key::character('H'),
                  Key::character('P'), Key::character('G'), Key::character('O')},
                 {Lines(0, 23), Lines(24, 47), Lines(48, 71), Lines(24, 47), Lines(23, 46),
-                 Lines(24, 47), Lines(0, 23), Lines(76, 99)}},
+                 Lines(24, 47), Lines(0, 23), Lines(76, 99)},
+                true},
         // After a short last page the paging keys count back from the end of the text.
         KeyCase{"AfterShortLastPage",
                 30,
@@ -103,26 +110,35 @@ TEST(OtherKeys, ChangeNothingAndDrawNothing) {
     EXPECT_LT(result.snapshots[key].sincePrevious.instructions, 100u) << "key " << key;
 }
 
-TEST(PauseOnlyMode, PagesOnWithEveryKeyButEsc) {
+class BothViewers : public ::testing::TestWithParam<ViewerKind> {};
+
+TEST_P(BothViewers, PauseOnlyModePagesOnWithEveryKeyButEsc) {
   const std::vector<Key> script{Key::character('x'), keys::PgUp, keys::Home, keys::Up,
                                 keys::Left,          keys::End,  keys::PgDn};
-  const pcsim::RunReport result = RunViewer(Generate(NumberedLines(60)), With(script, " /p"));
+  const pcsim::RunReport result =
+      RunViewer(GenerateFor(GetParam(), NumberedLines(60)), With(script, " /p"));
   EXPECT_EQ(
       PagesAtEachKey(result),
       (std::vector<std::vector<int>>{Lines(0, 23), Lines(24, 47), Lines(48, 59), Lines(36, 59),
                                      Lines(36, 59), Lines(36, 59), Lines(36, 59), Lines(36, 59)}));
 }
 
-TEST(Esc, LeavesAtOnceInEveryMode) {
+TEST_P(BothViewers, EscLeavesAtOnceInEveryMode) {
+  const std::vector<uint8_t> program = GenerateFor(GetParam(), NumberedLines(100));
   for (const char* tail : {"", " /s", " /p", " /c"}) {
     SCOPED_TRACE(tail);
-    const pcsim::RunReport result =
-        RunViewer(Generate(NumberedLines(100)), With({keys::Esc, keys::PgDn}, tail));
+    const pcsim::RunReport result = RunViewer(program, With({keys::Esc, keys::PgDn}, tail));
     EXPECT_EQ(result.stop, pcsim::Stop::Exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.keysTaken, 1u);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Viewers, BothViewers,
+                         ::testing::Values(ViewerKind::Standard, ViewerKind::Extended),
+                         [](const ::testing::TestParamInfo<ViewerKind>& info) {
+                           return info.param == ViewerKind::Standard ? "Standard" : "Extended";
+                         });
 
 }  // namespace
 }  // namespace quillet::viewer_test
