@@ -28,6 +28,15 @@ endif()
 set(UTF8PROC_INCLUDE_DIR "${UTF8PROC_SOURCE_DIR}" CACHE PATH "" FORCE)
 set(UTF8PROC_LIBRARY utf8proc CACHE STRING "" FORCE)
 
+# liblz4, for quillet make --viewer extended, the same way (cmake/lz4).
+if(NOT LZ4_SOURCE_DIR)
+  execute_process(
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/fetch-debian-source.sh" lz4
+            "${CMAKE_BINARY_DIR}/sources/lz4"
+    OUTPUT_VARIABLE fetched OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(LZ4_SOURCE_DIR "${fetched}" CACHE PATH "liblz4's unpacked source" FORCE)
+endif()
+
 # The tests run the programs under wine64, which Debian keeps outside PATH, in a
 # wine prefix of the build tree, without wine's debug output and without its
 # offers to install .NET and a browser engine.

@@ -1,0 +1,103 @@
+// quillet make --viewer extended, text and info, as a user runs them: one
+// program of a text far larger than the standard Viewer's segment, its text and
+// its figures back, and the refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness/support/files.hpp"
+#include "harness/support/in_temporary_directory.hpp"
+#include "harness/support/process.hpp"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProcessResult;
+using test_support::ReadFile;
+using test_support::RunProcess;
+using test_support::WriteFile;
+
+class ExtendedCli : public test_support::InTemporaryDirectory<> {
+ protected:
+  ProcessResult runQuillet(const std::vector<std::string>& words) {
+    std::vector<std::string> argv{QUILLET_PATH};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return RunProcess(argv, inDirectory());
+  }
+};
+
+// About 300 KB of lines of words, with empty lines and characters to convert.
+std::string LongText() {
+  std::string text;
+  for (int i = 0; text.size() < 300'000; ++i) {
+    text += "Line " + std::to_string(i) + ": caf\xC3\xA9, na\xC3\xAFve and some words\n";
+    if (i % 9 == 8) text += "\n";
+  }
+  return text;
+}
+
+TEST_F(ExtendedCli, MakesOneProgramOfALongTextAndGivesTheTextBack) {
+  const std::string text = LongText();
+  WriteFile(path("long.txt"), text);
+  const ProcessResult made = runQuillet({"make", "long.txt", "--viewer", "extended"});
+  ASSERT_EQ(made.exitCode, 0) << made.standardError;
+  EXPECT_TRUE(made.standardError.starts_with("LONG.com: ")) << made.standardError;
+  EXPECT_NE(made.standardError.find(" KB of memory"), std::string::npos) << made.standardError;
+  const std::string program = ReadFile(path("LONG.com"));
+  EXPECT_TRUE(program.starts_with("MZ"));
+  EXPECT_LT(program.size(), text.size() / 2);
+
+  const ProcessResult back = runQuillet({"text", "LONG.com"});
+  EXPECT_EQ(back.exitCode, 0) << back.standardError;
+  EXPECT_EQ(back.standardOutput, text);
+
+  const ProcessResult info = runQuillet({"info", "LONG.com"});
+  EXPECT_EQ(info.exitCode, 0) << info.standardError;
+  EXPECT_NE(info.standardOutput.find("  compression:  LZ4, "), std::string::npos)
+      << info.standardOutput;
+  EXPECT_NE(info.standardOutput.find("  viewer:       extended, the one this quillet writes\n"),
+            std::string::npos)
+      << info.standardOutput;
+}
+
+TEST_F(ExtendedCli, ACutFileIsReadAsFarAsItGoesWithAWarning) {
+  WriteFile(path("long.txt"), LongText());
+  ASSERT_EQ(runQuillet({"make", "long.txt", "--viewer", "extended"}).exitCode, 0);
+  const std::string program = ReadFile(path("LONG.com"));
+  WriteFile(path("CUT.com"), program.substr(0, program.size() / 2));
+  const ProcessResult back = runQuillet({"text", "CUT.com"});
+  EXPECT_EQ(back.exitCode, 3);
+  EXPECT_NE(back.standardError.find("incomplete"), std::string::npos) << back.standardError;
+  // The whole lines of the blocks that are there; the line cut short after them.
+  const std::string whole = back.standardOutput.substr(
+      0, back.standardOutput.rfind('\n', back.standardOutput.size() - 2) + 1);
+  EXPECT_TRUE(LongText().starts_with(whole));
+  EXPECT_GT(back.standardOutput.size(), 32'768u);
+}
+
+TEST_F(ExtendedCli, RefusesWhatNoProgramCanHold) {
+  // More than a 640 KB PC has free, unpacked with its table of lines.
+  std::string huge;
+  for (int i = 0; huge.size() < 700'000; ++i) huge += "Line " + std::to_string(i) + "\n";
+  WriteFile(path("huge.txt"), huge);
+  const ProcessResult refused = runQuillet({"make", "huge.txt", "--viewer", "extended"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.standardError.find("KB of memory"), std::string::npos) << refused.standardError;
+  EXPECT_FALSE(fs::exists(path("HUGE.com")));
+
+  WriteFile(path("small.txt"), "one line\n");
+  const ProcessResult split = runQuillet({"make", "small.txt", "--viewer", "extended", "--split"});
+  EXPECT_EQ(split.exitCode, 1);
+  EXPECT_EQ(split.standardError,
+            "quillet make: --split writes standard programs; the extended Viewer takes the whole "
+            "text\n");
+  const ProcessResult unknown = runQuillet({"make", "small.txt", "--viewer", "fancy"});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_FALSE(fs::exists(path("SMALL.com")));
+}
+
+}  // namespace
+}  // namespace quillet
