@@ -6,7 +6,6 @@
 
 #include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
-#include "generator/core/device_names.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/file_io.hpp"
 #include "quillet/cli/help_text.hpp"
@@ -197,16 +196,8 @@ int RunMake(const MakeOptions& options) {
   fs::path target = options.output.empty() ? fs::path(making::QuilgenOutputName(options.text))
                                            : fs::path(options.output);
   const std::string fileName = target.filename().string();
-  if (!making::IsDosProgramName(fileName)) {
-    const std::string stem = fileName.substr(0, fileName.find('.'));
-    const std::string rule =
-        stem.size() <= 8 &&
-                IsDosDeviceName(TextView(stem.data(), static_cast<uint16_t>(stem.size())))
-            ? stem + " is a DOS device, which DOS would open instead of the program"
-            : "1 to 8 letters, digits or !#$%&'()-@^_`{}~, then .COM";
-    return Fail("'" + fileName + "' is not a name DOS can run: " + rule +
-                (options.output.empty() ? "; choose one with -o" : ""));
-  }
+  if (const std::string problem = making::ProgramNameProblem(fileName); !problem.empty())
+    return Fail(problem + (options.output.empty() ? "; choose one with -o" : ""));
   if (fs::is_directory(target)) return Fail("'" + target.string() + "' is a folder");
   std::error_code sameFileError;
   if (fs::exists(target) && fs::equivalent(options.text, target, sameFileError)) {
@@ -313,7 +304,7 @@ Command AddMakeCommand(CLI::App& parent) {
                                "instead of wrapping them"));
   app->add_option("--width", options->width, OptionHelp("Wrap lines at N columns instead of 80"))
       ->type_name("N")
-      ->check(CLI::Range(1u, tp::ScreenWidth))
+      ->check([](const std::string& text) { return tp::ParseWidth(text).error; })
       ->excludes(cut);
   app->add_option("--encoding", options->encoding,
                   OptionHelp("Read TEXT as utf-8, cp437, latin1 or cp1252 instead of detecting it"))

@@ -25,6 +25,17 @@ bool IsDosProgramName(std::string_view fileName) {
   return upper(extension[0]) == 'C' && upper(extension[1]) == 'O' && upper(extension[2]) == 'M';
 }
 
+std::string ProgramNameProblem(std::string_view fileName) {
+  if (IsDosProgramName(fileName)) return "";
+  const std::string_view stem = fileName.substr(0, fileName.find('.'));
+  const std::string rule =
+      stem.size() <= MaxStem &&
+              IsDosDeviceName(TextView(stem.data(), static_cast<uint16_t>(stem.size())))
+          ? std::string(stem) + " is a DOS device, which DOS would open instead of the program"
+          : "1 to 8 letters, digits or !#$%&'()-@^_`{}~, then .COM";
+  return "'" + std::string(fileName) + "' is not a name DOS can run: " + rule;
+}
+
 std::string PartName(std::string_view fileName, size_t number, size_t count) {
   const size_t dot = fileName.find('.');
   const std::string_view stem = fileName.substr(0, dot);

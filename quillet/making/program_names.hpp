@@ -10,6 +10,10 @@ namespace quillet::making {
 // name of a DOS device (CON, NUL, LPT1, ...).
 bool IsDosProgramName(std::string_view fileName);
 
+// Why DOS cannot run a program of this name, for quillet make and the web page
+// alike: "'A B.COM' is not a name DOS can run: ..."; "" for a name it runs.
+std::string ProgramNameProblem(std::string_view fileName);
+
 // The name of part number (from 1) of count parts: the name's stem, shortened so
 // that stem and number keep to 8 characters, the number, and the extension:
 // NOTES.COM gives NOTES1.COM, LONGNAME.COM gives LONGNAM1.COM.

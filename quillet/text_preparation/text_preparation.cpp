@@ -89,6 +89,23 @@ class Preparer {
 
 }  // namespace
 
+WidthParse ParseWidth(std::string_view text) {
+  WidthParse parse;
+  uint32_t width = 0;
+  bool digits = !text.empty() && text.size() <= 3;
+  for (char c : text) {
+    if (c < '0' || c > '9') digits = false;
+    if (digits) width = width * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (!digits || width < 1 || width > ScreenWidth) {
+    parse.error = "'" + std::string(text) + "' is not a whole number from 1 to " +
+                  std::to_string(ScreenWidth);
+    return parse;
+  }
+  parse.width = width;
+  return parse;
+}
+
 PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings) {
   DecodedText decoded = DecodeText(bytes, settings.encoding);
   PreparedText text;

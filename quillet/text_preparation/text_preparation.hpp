@@ -25,6 +25,15 @@ struct PreparationSettings {
   std::optional<uint16_t> codePage;  // a member of the family; empty: chosen from the text
 };
 
+// A width as people give it, to quillet make's --width or the web page: decimal
+// digits for 1 to ScreenWidth, nothing else ("12.5", " 12" and "0x10" are no
+// widths).  error is "" when it is one.
+struct WidthParse {
+  uint32_t width = ScreenWidth;
+  std::string error;  // "'12.5' is not a whole number from 1 to 80"
+};
+WidthParse ParseWidth(std::string_view text);
+
 // A change that loses something of the text: a character replaced by others, or
 // characters cut off the end of a line.
 struct LossyChange {

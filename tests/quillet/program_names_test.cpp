@@ -18,6 +18,10 @@ TEST(ProgramNames, ProgramNamesAndPartNames) {
                            "CON.COM", "nul.com", "Aux.Com", "LPT1.COM", "com3.com", "CLOCK$.COM"}) {
     EXPECT_FALSE(making::IsDosProgramName(name)) << name;
   }
+  EXPECT_EQ(making::ProgramNameProblem("NOTES.COM"), "");
+  EXPECT_EQ(making::ProgramNameProblem("MY NOTES.COM"),
+            "'MY NOTES.COM' is not a name DOS can run: 1 to 8 letters, digits or "
+            "!#$%&'()-@^_`{}~, then .COM");
   EXPECT_EQ(making::PartName("NOTES.COM", 2, 3), "NOTES2.COM");
   EXPECT_EQ(making::PartName("LONGNAME.COM", 1, 3), "LONGNAM1.COM");
   EXPECT_EQ(making::PartName("LONGNAME.com", 12, 12), "LONGNA12.com");

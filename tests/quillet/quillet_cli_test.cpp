@@ -186,6 +186,8 @@ TEST_F(QuilletCli, BadOptionsAreOneLineAndExitCodeOne) {
     EXPECT_TRUE(result.standardError.starts_with("quillet: ")) << result.standardError;
   }
   EXPECT_FALSE(exists("T.com"));
+  EXPECT_EQ(runQuillet({"make", "t.txt", "--width", "12.5"}).standardError,
+            "quillet: --width: '12.5' is not a whole number from 1 to 80 (--help explains)\n");
   EXPECT_EQ(runQuillet({"make", "--help"}).exitCode, 0);
 }
 

@@ -189,5 +189,18 @@ TEST(Preparation, DosTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(DosText({}), "");
 }
 
+// quillet make's --width and the web page's Width take the same words.
+TEST(Preparation, WidthsAreWholeNumbersFromOneTo80) {
+  for (const auto& [text, width] : std::vector<std::pair<std::string, uint32_t>>{
+           {"1", 1}, {"40", 40}, {"80", 80}, {"080", 80}}) {
+    const WidthParse parse = ParseWidth(text);
+    EXPECT_EQ(parse.error, "") << text;
+    EXPECT_EQ(parse.width, width) << text;
+  }
+  for (const char* text : {"", "0", "81", "12.5", " 12", "12 ", "-1", "+5", "0x10", "abc", "0080"})
+    EXPECT_EQ(ParseWidth(text).error,
+              "'" + std::string(text) + "' is not a whole number from 1 to 80");
+}
+
 }  // namespace
 }  // namespace quillet::text_preparation
