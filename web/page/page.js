@@ -184,12 +184,8 @@ $("text-file").addEventListener("change", (event) => {
   event.target.value = "";
 });
 $("example").addEventListener("click", () => {
-  dropHeldFile();
-  showBigText(null);
-  $("text").value = QuilletExample;
-  $("name").value = "SAMPLE";
-  keep();
-  makeProgram();
+  const bytes = Uint8Array.from(atob(QuilletExample.bytes), (c) => c.charCodeAt(0));
+  takeFile(new File([bytes], QuilletExample.name));
 });
 
 // --- The text and the options kept across a reload, in this browser only.
@@ -286,11 +282,13 @@ function withdrawResult() {
   withdrawDownload($("download"));
 }
 
-let makeTimer = 0;
+let makeTimer = 0; // 0 while no make is waiting for the typing to stop
 function makeSoon() {
+  document.body.dataset.making = "soon";
   withdrawResult();
   clearTimeout(makeTimer);
   if ($("auto-make").checked) makeTimer = setTimeout(makeProgram, MakeDelayMs);
+  else document.body.dataset.making = "done";
 }
 
 function hasText() {
@@ -299,15 +297,20 @@ function hasText() {
 
 async function makeProgram() {
   clearTimeout(makeTimer);
+  makeTimer = 0;
   if (!worker) return;
   await workerReady;
   const count = ++state.makeCount;
+  document.body.dataset.making = "busy";
   withdrawResult();
   if (!hasText()) {
     showReport("", [], false);
+    document.body.dataset.making = "done";
     return;
   }
-  const name = $("name").value.trim().toUpperCase();
+  // The fields go to the worker as they are, so that quillet make's own checks
+  // take or refuse them; an empty field is an option not given.
+  const name = $("name").value.toUpperCase();
   if (!state.heldFile) state.textName = `${name.toLowerCase() || "notes"}.txt`;
   const answer = await ask({
     op: "make",
@@ -315,13 +318,14 @@ async function makeProgram() {
     programName: `${name}.COM`,
     encoding: Encodings[$("encoding").value],
     cut: $("fit").value === "cut",
-    width: $("width").value.trim(),
-    colour: $("colour").value.trim() || "31",
+    width: $("width").value || "80",
+    colour: $("colour").value || "31",
     split: $("split").checked,
   });
   if (count !== state.makeCount) return; // a later make is on its way
   document.body.dataset.generateMs = answer.runMs?.toFixed(1);
   document.body.dataset.generations = Number(document.body.dataset.generations || 0) + 1;
+  if (!$("auto-make").checked || makeTimer === 0) document.body.dataset.making = "done";
   if (answer.op === "error" || !answer.ok) {
     showMakeFailure(answer.op === "error" ? `The Generator failed: ${answer.message}` : answer.error);
     return;
@@ -333,7 +337,7 @@ async function makeProgram() {
     offerDownload($("download"), answer.program, first.name, "application/octet-stream");
     $("download").textContent = `Download ${first.name}`;
   } else {
-    const zipName = `${$("name").value.trim().toUpperCase()}.zip`;
+    const zipName = `${name}.zip`;
     offerDownload($("download"), answer.zip, zipName, "application/zip");
     $("download").textContent = `Download the ${answer.parts.length} parts as ${zipName}`;
   }

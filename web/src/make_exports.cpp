@@ -11,6 +11,7 @@
 #include "common/file_layout.hpp"
 #include "quillet/colour/colour_byte.hpp"
 #include "quillet/making/program_generation.hpp"
+#include "quillet/making/program_names.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
 
 namespace {
@@ -32,27 +33,39 @@ MakeRun run;
 
 extern "C" {
 
-// Makes the program of the text: encoding 0 detect, 1 UTF-8, 2 code page 437,
-// 3 Latin-1, 4 Windows-1252; cut 1 to cut long lines instead of wrapping them;
-// width 1 to 80; colour as quillet make takes it.  Returns 1 when a program was
-// made, 0 when not (QuilletMakeError says why).
-int QuilletMake(const uint8_t* bytes, uint32_t size, const char* name, int encoding, int cut,
-                int width, const char* colour) {
+// Makes the program of the text as quillet make makes NAME.COM of it: programName
+// "NAME.COM"; encoding 0 detect, 1 UTF-8, 2 code page 437, 3 Latin-1, 4
+// Windows-1252; cut 1 to cut long lines at 80 instead of wrapping them at width
+// (as --cut, which takes no --width); width and colour as quillet make takes
+// them.  Returns 1 when a program was made, 0 when not (QuilletMakeError says why).
+int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, int encoding, int cut,
+                const char* width, const char* colour) {
   run = MakeRun{};
+  if (const std::string problem = making::ProgramNameProblem(programName); !problem.empty()) {
+    run.error = problem;
+    return 0;
+  }
   const colour::ColourParse parsed = colour::ParseColourByte(colour);
   if (!parsed.ok) {
     run.error = parsed.error;
     return 0;
   }
   run.colourByte = parsed.colourByte;
-  if (encoding < 0 || encoding > 4 || width < 1 || width > static_cast<int>(tp::ScreenWidth)) {
-    run.error = "the encoding or the width is out of range";
+  tp::PreparationSettings settings;
+  if (!cut) {
+    const tp::WidthParse widthParse = tp::ParseWidth(width);
+    if (!widthParse.error.empty()) {
+      run.error = "Width: " + widthParse.error;
+      return 0;
+    }
+    settings.width = widthParse.width;
+  }
+  if (encoding < 0 || encoding > 4) {
+    run.error = "the encoding is not known";
     return 0;
   }
-  tp::PreparationSettings settings;
   settings.encoding = static_cast<tp::Encoding>(encoding);
   settings.longLines = cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
-  settings.width = static_cast<uint32_t>(width);
   run.prepared =
       tp::PrepareText(std::string_view(reinterpret_cast<const char*>(bytes), size), settings);
 
@@ -61,8 +74,12 @@ int QuilletMake(const uint8_t* bytes, uint32_t size, const char* name, int encod
     run.error = "too large";
     return 0;
   }
+  // The core names its output after its input: it is given the program's own
+  // name part as the text's name, as quillet make gives it.
+  const std::string_view name(programName);
+  const std::string inputName = std::string(name.substr(0, name.find('.'))) + ".TXT";
   const making::GeneratedProgram program =
-      making::GenerateProgram(name, tp::DosText(run.prepared.lines), run.colourByte);
+      making::GenerateProgram(inputName, tp::DosText(run.prepared.lines), run.colourByte);
   if (!program.ok) {
     run.error = "the Generator stopped with exit code " + std::to_string(program.exitCode) + ": " +
                 program.console;

@@ -20,7 +20,12 @@ mkdirSync(args.dist, { recursive: true });
 
 // The example text to try, as a script beside the glyph table.
 const exampleScript = join(args.dist, "example.js");
-writeFileSync(exampleScript, `// The example text the page offers to try: ${basename(args.example)}.\nconst QuilletExample = ${JSON.stringify(read(args.example))};\n`);
+// Its bytes as they are: the page takes it as it takes a dropped file.
+writeFileSync(
+  exampleScript,
+  `// The example text the page offers to try: the bytes of ${basename(args.example)}.\n` +
+    `const QuilletExample = { name: ${JSON.stringify(basename(args.example))}, bytes: "${readFileSync(args.example).toString("base64")}" };\n`,
+);
 
 // The page's own scripts in the order they run; the tables first.
 const pageScripts = [args.glyphs, exampleScript, join(args.page, "screen.js"), join(args.page, "page.js")];
