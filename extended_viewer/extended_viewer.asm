@@ -46,11 +46,18 @@
 ;   header.inc           the EXE header and the text header
 ;   viewer/page_layout.inc, startup.inc, screen.inc: the standard Viewer's
 ;                        rows, start-up, options, legend and screen, shared
-;   memory.inc           ClaimMemory, ReportShortMemory, WriteDecimal
+;   memory.inc           ClaimMemory, ReportShortMemory, WriteKilobytes,
+;                        AppendDecimal
 ;   unpack.inc           Unpack, MovePackedUp, UnpackBlock, BuildLineTable
 ;   line_table.inc       LineAddress
-;   keys.inc             ReadKey, HandleKey
+;   keys.inc             ReadKey, HandleKey, the table of extended keys
 ;   page_drawing.inc     DrawPageDirect, DrawPageToOutput, PageLength
+;   legend.inc           WriteLegendCells, BlankLegendCells, RestoreLegend,
+;                        ShowPosition, ShowMessage, PromptOnLegend
+;   find.inc             Find, FindNext, FindPrevious, ShowFound, ShowMatch,
+;                        SearchForward, SearchBackward, SearchLine, FoldCase
+;   go_to_line.inc       GoToLine
+;   help.inc             ShowHelp
 ;
 ; Conventions as in the standard Viewer: every routine says what it needs
 ; (Call with), what it gives back (Returns: the carry flag set for stop or
@@ -79,7 +86,9 @@ StackRoom           equ 512
 ;
 ; Claims the memory the text needs and unpacks it; then, as the standard
 ; Viewer, runs StartViewer, draws the page at TopLine whenever RedrawPending
-; asks for it and hands every key to HandleKey until it reports Esc.
+; asks for it and hands every key to HandleKey until it reports Esc.  In
+; screen memory a page drawn is followed by the match found on it and the
+; extended legend with the position.
 ;
 ; Call with:  CS = DS = ES = SS = the PSP's segment, as the header asks
 ; Returns:    never; ends with ExitAfterEsc, ExitStopped or ExitNoMemory
@@ -101,6 +110,8 @@ Main:
         cmp     byte [DirectVideo], 0
         je      .through_dos
         call    DrawPageDirect
+        call    ShowMatch
+        call    RestoreLegend           ; with the page's position
         jmp     short .key
 .through_dos:
         call    DrawPageToOutput
@@ -123,6 +134,10 @@ Main:
 %include "line_table.inc"
 %include "keys.inc"
 %include "page_drawing.inc"
+%include "legend.inc"
+%include "find.inc"
+%include "go_to_line.inc"
+%include "help.inc"
 
 %include "data_block.inc"
 

@@ -28,6 +28,26 @@ std::vector<uint8_t> Generate(const std::string& text, const std::vector<std::st
   return std::vector<uint8_t>(file.begin(), file.end());
 }
 
+std::string MixedText() {
+  std::string text;
+  for (int line = 0; line < 70; ++line) {
+    const int kind = line % 7;
+    if (kind == 1) {
+      text += std::string(79, static_cast<char>('a' + line % 26));
+    } else if (kind == 2) {
+      text += std::string(80, static_cast<char>('A' + line % 26));
+    } else if (kind == 3) {
+      text += "bell \x07 and \x1B in line " + std::to_string(line);
+    } else if (kind == 4) {
+      text += "\xB0\xB1\xB2 box " + std::to_string(line);
+    } else if (kind != 6) {
+      text += "Line " + std::to_string(line);
+    }  // kind 6: an empty line
+    text += "\r\n";
+  }
+  return text;
+}
+
 void PrintTo(ViewerKind kind, std::ostream* out) {
   *out << (kind == ViewerKind::Standard ? "standard Viewer" : "extended Viewer");
 }

@@ -29,6 +29,10 @@ std::vector<uint8_t> GenerateExtended(const std::string& text, uint8_t colourByt
 // The file of that Viewer for `text`: Generate or GenerateExtended.
 std::vector<uint8_t> GenerateFor(ViewerKind kind, const std::string& text);
 
+// A text of 70 lines of every length and kind that matters: empty, 79 and 80
+// characters, control bytes, glyphs above 127, "Line N".
+std::string MixedText();
+
 // The settings of most runs: a VGA, no option, standard output to the console.
 pcsim::MachineSettings With(std::vector<pcsim::Key> keys, std::string tail = "",
                             pcsim::Adapter adapter = pcsim::Adapter::VgaColour);

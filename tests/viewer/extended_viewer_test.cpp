@@ -16,32 +16,12 @@ using pcsim::Adapter;
 using pcsim::Key;
 namespace keys = pcsim::keys;
 
-// Lines of every length that matters: empty, 79, 80, a control byte, a glyph.
-std::string MixedText() {
-  std::string text;
-  for (int line = 0; line < 70; ++line) {
-    const int kind = line % 7;
-    if (kind == 1) {
-      text += std::string(79, static_cast<char>('a' + line % 26));
-    } else if (kind == 2) {
-      text += std::string(80, static_cast<char>('A' + line % 26));
-    } else if (kind == 3) {
-      text += "bell \x07 and \x1B in line " + std::to_string(line);
-    } else if (kind == 4) {
-      text += "\xB0\xB1\xB2 box " + std::to_string(line);
-    } else if (kind != 6) {
-      text += "Line " + std::to_string(line);
-    }  // kind 6: an empty line
-    text += "\r\n";
-  }
-  return text;
-}
-
 // The screen as a reader sees it: a cell the clear left (00h) is a blank, as
-// an empty line's blank is.
-std::vector<std::string> SeenScreen(const pcsim::Snapshot& snapshot) {
+// an empty line's blank is.  In screen memory the legend row is the extended
+// Viewer's own (extended_keys_test.cpp); through DOS it is the standard one.
+std::vector<std::string> SeenScreen(const pcsim::Snapshot& snapshot, bool withLegend) {
   std::vector<std::string> rows;
-  for (int row = 0; row < 25; ++row) {
+  for (int row = 0; row < (withLegend ? 25 : 24); ++row) {
     std::string text;
     for (int column = 0; column < 80; ++column) {
       const pcsim::Cell cell = snapshot.page.cell(row, column);
@@ -75,7 +55,9 @@ TEST_P(SameScreens, AsTheStandardViewerAtEveryKey) {
   ASSERT_EQ(standard.snapshots.size(), extended.snapshots.size());
   for (size_t i = 0; i < standard.snapshots.size(); ++i) {
     SCOPED_TRACE("snapshot " + std::to_string(i));
-    EXPECT_EQ(SeenScreen(extended.snapshots[i]), SeenScreen(standard.snapshots[i]));
+    const bool throughDos = std::string(c.tail) == " /s" || std::string(c.tail) == " /p";
+    EXPECT_EQ(SeenScreen(extended.snapshots[i], throughDos),
+              SeenScreen(standard.snapshots[i], throughDos));
     EXPECT_EQ(extended.snapshots[i].cursor, standard.snapshots[i].cursor);
   }
   EXPECT_EQ(extended.exitCode, standard.exitCode);
