@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     std::cerr << "pcsim: " << error << "\nTry 'pcsim --help'.\n";
     return ExitUsage;
   }
-  if (options->help) {
-    std::cout << cli::UsageText();
+  if (!options->helpText.empty()) {
+    std::cout << options->helpText;
     return ExitRan;
   }
   if (options->version) {

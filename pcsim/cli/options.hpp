@@ -1,9 +1,9 @@
-// The command line of pcsim.
+// The command line of pcsim: the program-run options every front end of the
+// emulated PC shares, and pcsim's own ways of printing the screen.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "pcsim/machine_types.hpp"
 
@@ -14,13 +14,11 @@ struct Options {
   MachineSettings settings;
   bool everyKey = false;    // print the page at every key request, not only the last
   bool attributes = false;  // print the attribute bytes of each row too
-  bool help = false;
-  bool version = false;  // show the package version
+  bool version = false;     // show the package version
+  std::string helpText;     // --help: the text to show, and nothing else is done
 };
 
 // Nothing, with the reason in error, for a command line that is not understood.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
-
-std::string_view UsageText();
 
 }  // namespace quillet::pcsim::cli

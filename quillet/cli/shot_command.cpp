@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "pcsim/keys.hpp"
 #include "pcsim/scripted_run.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/file_io.hpp"
@@ -21,8 +20,7 @@ constexpr int ExitFailure = 1;
 constexpr const char* Who = "quillet shot";
 
 struct ShotOptions {
-  preview::ProgramRunOptions run;
-  std::string keys;
+  pcsim::ProgramRunOptions run;  // with --keys
   bool everyKey = false;
   std::string output;  // NAME.png in the current folder unless given
 };
@@ -55,13 +53,6 @@ bool Write(const pcsim::Page& page, bool monochrome, const picture::Font& font,
 int RunShot(const ShotOptions& options) {
   auto prepared = preview::PrepareRun(options.run, Who);
   if (!prepared) return ExitFailure;
-  auto keys = pcsim::ParseKeyList(options.keys);
-  if (!keys) {
-    std::cerr << Who << ": cannot read the key list '" << options.keys
-              << "' (PgDn,PgUp,Up,Down,Home,End,Esc,F1..F10, single characters ...)\n";
-    return ExitFailure;
-  }
-  prepared->settings.keys = *keys;
   std::string error;
   const auto font = picture::ReadPsfFont(picture::DefaultFontPath, error);
   if (!font) {
@@ -97,9 +88,7 @@ Command AddShotCommand(CLI::App& parent) {
   Command command;
   command.app = parent.add_subcommand(
       "shot", "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG");
-  preview::AddProgramRunOptions(*command.app, options->run);
-  command.app->add_option("--keys", options->keys,
-                          "keys typed first, separated by commas: PgDn,PgDn,End");
+  pcsim::AddProgramRunOptions(*command.app, options->run, {.keys = true});
   command.app->add_flag("--every-key", options->everyKey,
                         "one picture at every key request: FILE-000.png, FILE-001.png, ...");
   command.app->add_option("-o,--output", options->output, "the picture (default NAME.png)");

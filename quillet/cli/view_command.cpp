@@ -20,7 +20,7 @@ using preview::FaultPlace;
 using preview::FaultText;
 
 struct ViewOptions {
-  preview::ProgramRunOptions run;
+  pcsim::ProgramRunOptions run;
 };
 
 std::string Status(const pcsim::LiveMachine& live, const std::string& note) {
@@ -105,7 +105,7 @@ Command AddViewCommand(CLI::App& parent) {
   Command command;
   command.app = parent.add_subcommand(
       "view", "Run a generated file live in the terminal on the emulated PC, with real keys");
-  preview::AddProgramRunOptions(*command.app, options->run);
+  pcsim::AddProgramRunOptions(*command.app, options->run, {});
   command.app->footer(
       "Keys: PgUp PgDn arrows Home End Esc, letters and digits, F1-F10 reach the program; "
       "F12 leaves the player.  The terminal needs at least 80 x 26 cells.");

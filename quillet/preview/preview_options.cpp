@@ -1,6 +1,5 @@
 #include "quillet/preview/preview_options.hpp"
 
-#include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
 
@@ -9,27 +8,22 @@
 
 namespace quillet::preview {
 
-void AddProgramRunOptions(CLI::App& app, ProgramRunOptions& options) {
-  app.add_option("program", options.programPath, "the generated file (NAME.COM)")->required();
-  app.add_option("words", options.tailWords,
-                 "its command tail as typed after its name under DOS: /s, /c or /p");
-  app.add_option("--machine", options.machine, "the PC's display adapter")
-      ->check(CLI::IsMember({"vga", "ega-mono", "cga", "mda"}))
-      ->capture_default_str();
-}
-
-std::optional<PreparedRun> PrepareRun(const ProgramRunOptions& options, const std::string& who) {
+std::optional<PreparedRun> PrepareRun(const pcsim::ProgramRunOptions& options,
+                                      const std::string& who) {
+  std::string error;
+  auto settings = pcsim::SettingsFrom(options, error);
+  if (!settings) {
+    std::cerr << who << ": " << error << '\n';
+    return std::nullopt;
+  }
   PreparedRun prepared;
+  prepared.settings = std::move(*settings);
   try {
     prepared.program = pcsim::ReadProgramFile(options.programPath);
   } catch (const std::exception& failure) {
     std::cerr << who << ": " << failure.what() << '\n';
     return std::nullopt;
   }
-  prepared.settings.adapter =
-      pcsim::AdapterNamed(options.machine).value_or(pcsim::Adapter::VgaColour);
-  // DOS puts a blank in front of the words, as the command line has it.
-  for (const std::string& word : options.tailWords) prepared.settings.commandTail += " " + word;
   return prepared;
 }
 

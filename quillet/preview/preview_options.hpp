@@ -1,5 +1,6 @@
-// What quillet view and quillet shot share: the program to run, its command tail
-// and the machine, read from the command line, and the way a fault is told.
+// What quillet view and quillet shot share: the program-run options of the
+// emulated PC (pcsim/run_options), the program read with them, and the way a
+// fault is told.
 #pragma once
 
 #include <optional>
@@ -7,21 +8,9 @@
 #include <vector>
 
 #include "pcsim/machine_types.hpp"
-
-namespace CLI {
-class App;
-}
+#include "pcsim/run_options/program_run_options.hpp"
 
 namespace quillet::preview {
-
-struct ProgramRunOptions {
-  std::string programPath;
-  std::vector<std::string> tailWords;  // "/s", as typed after the program's name
-  std::string machine = "vga";
-};
-
-// PROGRAM.COM [WORD]... and --machine vga|ega-mono|cga|mda.
-void AddProgramRunOptions(CLI::App& app, ProgramRunOptions& options);
 
 struct PreparedRun {
   std::vector<uint8_t> program;
@@ -29,8 +18,9 @@ struct PreparedRun {
 };
 
 // The program's bytes and the settings; nothing, with a line on standard error
-// that begins with `who`, when the program cannot be read.
-std::optional<PreparedRun> PrepareRun(const ProgramRunOptions& options, const std::string& who);
+// that begins with `who`, when the program cannot be read or an option does not.
+std::optional<PreparedRun> PrepareRun(const pcsim::ProgramRunOptions& options,
+                                      const std::string& who);
 
 // "forbidden write: write of 41h to 10000h, ... at 1000:0109"
 std::string FaultText(const pcsim::RunReport& report);
