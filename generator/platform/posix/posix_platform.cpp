@@ -275,23 +275,28 @@ DosError PosixPlatform::currentDirectory(char, char* buffer, size_t capacity) {
   return dos_error::None;
 }
 
+DosError PosixPlatform::Streams::writeError(const uint8_t* bytes, size_t count) {
+  return WriteAll(STDERR_FILENO, bytes, count);
+}
+
+DosError PosixPlatform::Streams::writeOutput(const uint8_t* bytes, size_t count) {
+  return WriteAll(STDOUT_FILENO, bytes, count);
+}
+
 DosError PosixPlatform::consoleWrite(const char* text, uint16_t length) {
-  if (length == 0) return dos_error::None;
-  consoleLineOpen_ = true;
-  return WriteAll(STDERR_FILENO, reinterpret_cast<const uint8_t*>(text), length);
+  return console_.write(text, length);
 }
 
 DosError PosixPlatform::consoleLineEnd() {
-  consoleLineOpen_ = false;
-  return WriteAll(STDERR_FILENO, reinterpret_cast<const uint8_t*>("\n"), 1);
+  return console_.lineEnd();
 }
 
 void PosixPlatform::standardOutputChar(char c) {
-  (void)WriteAll(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(&c), 1);
+  console_.outputChar(c);
 }
 
 void PosixPlatform::standardOutputLineEnd() {
-  standardOutputChar('\n');
+  console_.outputLineEnd();
 }
 
 bool PosixPlatform::takeBreak() {
@@ -303,8 +308,7 @@ bool PosixPlatform::takeBreak() {
 void PosixPlatform::endProgram(uint8_t exitCode) {
   // As DOS closes the files of a program that ends, whatever ended it.
   (void)buffers_.flush();
-  // A POSIX shell, unlike DOS's, starts its prompt where the cursor stands.
-  if (consoleLineOpen_) (void)consoleLineEnd();
+  console_.endOpenLine();
   exit(exitCode);
 }
 

@@ -22,6 +22,7 @@
 
 #include "generator/core/platform.hpp"
 #include "generator/platform/file_buffers.hpp"
+#include "generator/platform/host_console.hpp"
 
 namespace quillet {
 
@@ -69,7 +70,14 @@ class PosixPlatform final : public Platform {
   };
 
   FileBuffers<Files> buffers_{Files{}};
-  bool consoleLineOpen_ = false;
+  // The standard streams below the console.
+  struct Streams {
+    static constexpr const char* LineEnd = "\n";
+    DosError writeError(const uint8_t* bytes, size_t count);
+    DosError writeOutput(const uint8_t* bytes, size_t count);
+  };
+
+  HostConsole<Streams> console_{Streams{}};
   int lockHolder_ = NoFile;  // keeps the created file's lock to the end of the run
 };
 

@@ -246,24 +246,28 @@ DosError WindowsPlatform::currentDirectory(char drive, char* buffer, size_t capa
   return dos_error::None;
 }
 
+DosError WindowsPlatform::Streams::writeError(const uint8_t* bytes, size_t count) {
+  return WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes, count);
+}
+
+DosError WindowsPlatform::Streams::writeOutput(const uint8_t* bytes, size_t count) {
+  return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count);
+}
+
 DosError WindowsPlatform::consoleWrite(const char* text, uint16_t length) {
-  if (length == 0) return dos_error::None;
-  consoleLineOpen_ = true;
-  return WriteAll(GetStdHandle(STD_ERROR_HANDLE), reinterpret_cast<const uint8_t*>(text), length);
+  return console_.write(text, length);
 }
 
 DosError WindowsPlatform::consoleLineEnd() {
-  consoleLineOpen_ = false;
-  return WriteAll(GetStdHandle(STD_ERROR_HANDLE), reinterpret_cast<const uint8_t*>("\r\n"), 2);
+  return console_.lineEnd();
 }
 
 void WindowsPlatform::standardOutputChar(char c) {
-  (void)WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const uint8_t*>(&c), 1);
+  console_.outputChar(c);
 }
 
 void WindowsPlatform::standardOutputLineEnd() {
-  standardOutputChar('\r');
-  standardOutputChar('\n');
+  console_.outputLineEnd();
 }
 
 bool WindowsPlatform::takeBreak() {
@@ -273,8 +277,7 @@ bool WindowsPlatform::takeBreak() {
 void WindowsPlatform::endProgram(uint8_t exitCode) {
   // As DOS closes the files of a program that ends, whatever ended it.
   (void)buffers_.flush();
-  // The prompt of cmd.exe starts where the cursor stands.
-  if (consoleLineOpen_) (void)consoleLineEnd();
+  console_.endOpenLine();
   for (HANDLE& file : handles_) {
     if (file != nullptr) CloseHandle(file);
     file = nullptr;

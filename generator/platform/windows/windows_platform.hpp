@@ -23,6 +23,7 @@
 
 #include "generator/core/platform.hpp"
 #include "generator/platform/file_buffers.hpp"
+#include "generator/platform/host_console.hpp"
 
 namespace quillet {
 
@@ -76,7 +77,14 @@ class WindowsPlatform final : public Platform {
   HANDLE handles_[HandleCount] = {};  // nullptr: a free entry
   HANDLE heldOutput_ = nullptr;       // the created file, closed to other writers
   FileBuffers<Files> buffers_{Files{handles_}};
-  bool consoleLineOpen_ = false;
+  // The standard streams below the console.
+  struct Streams {
+    static constexpr const char* LineEnd = "\r\n";
+    DosError writeError(const uint8_t* bytes, size_t count);
+    DosError writeOutput(const uint8_t* bytes, size_t count);
+  };
+
+  HostConsole<Streams> console_{Streams{}};
 };
 
 }  // namespace quillet
