@@ -109,8 +109,7 @@ class SnapshotRecorder : public DosEvents {
 
 std::vector<uint8_t> ProgramSegmentBytes(const Bus& bus) {
   std::vector<uint8_t> bytes(layout::SegmentSize);
-  for (uint32_t offset = 0; offset < bytes.size(); ++offset)
-    bytes[offset] = bus.read(Physical(ProgramSegment, 0) + offset);
+  bus.readBlock(Physical(ProgramSegment, 0), bytes);
   return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "bus/bus.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quillet::pcsim {
@@ -9,7 +10,8 @@ void Bus::mapMemory(uint32_t begin, uint32_t size, MemoryDevice& device) {
     throw std::logic_error("memory range not on page boundaries");
   for (uint32_t page = begin / PageSize; page < (begin + size) / PageSize; ++page) {
     pages_[page] = &device;
-    plain_[page] = device.plainPage(page * PageSize);
+    readable_[page] = device.readablePage(page * PageSize);
+    writable_[page] = device.writablePage(page * PageSize);
     watched_[page] = false;
   }
 }
@@ -36,7 +38,27 @@ uint8_t Bus::readDevice(uint32_t address) const {
 }
 
 void Bus::writeDevice(uint32_t address, uint8_t value) {
-  if (MemoryDevice* device = pages_[address / PageSize]) device->write(address, value);
+  const uint32_t page = address / PageSize;
+  MemoryDevice* device = pages_[page];
+  if (!device) return;
+  device->write(address, value);
+  // The write may have given the page storage of its own.
+  readable_[page] = device->readablePage(page * PageSize);
+  writable_[page] = device->writablePage(page * PageSize);
+}
+
+void Bus::readBlock(uint32_t address, std::span<uint8_t> out) const {
+  size_t done = 0;
+  while (done < out.size()) {
+    const uint32_t at = (address + static_cast<uint32_t>(done)) & (AddressSpace - 1);
+    const size_t run = std::min<size_t>(PageSize - at % PageSize, out.size() - done);
+    if (const uint8_t* plain = readableBytes(at)) {
+      std::copy_n(plain, run, out.begin() + static_cast<ptrdiff_t>(done));
+    } else {
+      for (size_t i = 0; i < run; ++i) out[done + i] = readDevice(at + static_cast<uint32_t>(i));
+    }
+    done += run;
+  }
 }
 
 uint16_t Bus::readWord(uint32_t address) const {

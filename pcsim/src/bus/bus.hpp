@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "pcsim/machine_types.hpp"
@@ -20,9 +21,12 @@ class MemoryDevice {
   virtual void write(uint32_t address, uint8_t value) = 0;
 
   // Plain memory gives the bus its bytes: the PageSize bytes from the
-  // page-aligned `address`, which the bus then reads and writes itself, without
-  // a call per byte.  Nothing for a device that must see each access.
-  virtual uint8_t* plainPage(uint32_t /*address*/) { return nullptr; }
+  // page-aligned `address`, which the bus then reads or writes itself, without a
+  // call per byte.  Nothing for a device that must see each access, or (for
+  // writing) that has yet to give the page storage of its own; the bus asks
+  // again after each write it hands to the device.
+  virtual const uint8_t* readablePage(uint32_t /*address*/) const { return nullptr; }
+  virtual uint8_t* writablePage(uint32_t /*address*/) { return nullptr; }
   // True when nothing but the bus changes the device's bytes, so that the bus
   // sees every change of code held in them (CodeWatch below).
   virtual bool changesOnlyThroughBus() const { return false; }
@@ -57,27 +61,29 @@ class Bus {
   // Unmapped memory reads as FFh, like an empty socket, and ignores writes.
   uint8_t read(uint32_t address) const {
     address &= AddressSpace - 1;
-    if (const uint8_t* plain = plain_[address / PageSize]) return plain[address % PageSize];
+    if (const uint8_t* plain = readable_[address / PageSize]) return plain[address % PageSize];
     return readDevice(address);
   }
   void write(uint32_t address, uint8_t value) {
     address &= AddressSpace - 1;
     const uint32_t page = address / PageSize;
     if (watched_[page]) watch_->written(address);
-    if (uint8_t* plain = plain_[page])
+    if (uint8_t* plain = writable_[page])
       plain[address % PageSize] = value;
     else
       writeDevice(address, value);
   }
   uint16_t readWord(uint32_t address) const;
-  // The byte at `address` in plain memory, for reading or writing the bytes up
-  // to the end of its page in place; nothing where a device answers.
-  uint8_t* plainBytes(uint32_t address) const {
+  void writeWord(uint32_t address, uint16_t value);
+  // The byte at `address` in plain memory, for reading the bytes up to the end
+  // of its page in place; nothing where a device answers.
+  const uint8_t* readableBytes(uint32_t address) const {
     address &= AddressSpace - 1;
-    uint8_t* plain = plain_[address / PageSize];
+    const uint8_t* plain = readable_[address / PageSize];
     return plain ? plain + address % PageSize : nullptr;
   }
-  void writeWord(uint32_t address, uint16_t value);
+  // out.size() bytes from `address` on, wrapping at 1 MiB.
+  void readBlock(uint32_t address, std::span<uint8_t> out) const;
 
   // False for a port no device answers.
   bool in(uint16_t port, uint8_t& value);
@@ -96,7 +102,8 @@ class Bus {
   void writeDevice(uint32_t address, uint8_t value);
 
   std::array<MemoryDevice*, Pages> pages_{};
-  std::array<uint8_t*, Pages> plain_{};
+  std::array<const uint8_t*, Pages> readable_{};
+  std::array<uint8_t*, Pages> writable_{};
   std::array<bool, Pages> watched_{};
   CodeWatch* watch_ = nullptr;
   std::map<uint16_t, PortDevice*> inputs_;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "cpu/instruction_check.hpp"
 #include "pcsim/hex.hpp"
@@ -54,13 +55,38 @@ bool IsPrefix(uint8_t byte) {
   }
 }
 
+// libx86emu's emulator comes with over half a megabyte of port tables and
+// counters, cleared when it is made and unused here (every port access is
+// ours).  One is kept per thread for the next machine, reset to power-on, so
+// that a run of a small program does not pay for them each time.
+struct SpareEmulator {
+  x86emu_t* emu = nullptr;
+  ~SpareEmulator() { x86emu_done(emu); }
+};
+thread_local SpareEmulator spare;
+
+x86emu_t* NewEmulator() {
+  if (x86emu_t* emu = std::exchange(spare.emu, nullptr)) {
+    x86emu_reset(emu);
+    return emu;
+  }
+  // Port permission 0: without a memio handler of its own the library would do
+  // real port I/O on the host.  Every access is ours anyway.
+  return x86emu_new(0, 0);
+}
+
+void DoneWithEmulator(x86emu_t* emu) {
+  if (!spare.emu)
+    spare.emu = emu;
+  else
+    x86emu_done(emu);
+}
+
 }  // namespace
 
 Cpu::Cpu(Bus& bus, const WriteWindows& writable, RunState& state)
     : bus_(bus), writable_(writable), state_(state), vetted_(bus) {
-  // Port permission 0: without a memio handler of its own the library would do
-  // real port I/O on the host.  Every access is ours anyway.
-  emu_ = x86emu_new(0, 0);
+  emu_ = NewEmulator();
   if (!emu_) throw std::bad_alloc();
   emu_->_private = this;
   x86emu_set_memio_handler(emu_, &Cpu::onMemoryOrPort);
@@ -69,7 +95,7 @@ Cpu::Cpu(Bus& bus, const WriteWindows& writable, RunState& state)
 }
 
 Cpu::~Cpu() {
-  x86emu_done(emu_);
+  DoneWithEmulator(emu_);
 }
 
 void Cpu::connect(uint8_t vector, InterruptService& service) {
@@ -192,51 +218,77 @@ std::array<uint8_t, 16> Cpu::codeAtIp() const {
   return code;
 }
 
+namespace {
+
+uint32_t LittleEndian(const uint8_t* bytes, unsigned width) {
+  switch (width) {
+    case X86EMU_MEMIO_8:
+      return bytes[0];
+    case X86EMU_MEMIO_16:
+      return bytes[0] | uint32_t{bytes[1]} << 8;
+    default:
+      return bytes[0] | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+             uint32_t{bytes[3]} << 24;
+  }
+}
+
+}  // namespace
+
+// Every byte the program fetches comes through here: the common case, a read
+// inside one page of plain memory, is kept apart from the rest so that it costs
+// little more than the call.
 unsigned Cpu::onMemoryOrPort(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned type) {
   Cpu& cpu = CpuOf(emu);
+  const unsigned width = type & 0xFF;
+  const unsigned kind = type & ~0xFFu;
+  if ((kind == X86EMU_MEMIO_X || kind == X86EMU_MEMIO_R) && width <= X86EMU_MEMIO_32) {
+    const unsigned bytes = 1u << width;
+    const uint8_t* plain = cpu.bus_.readableBytes(address);
+    if (plain && (address & (Bus::PageSize - 1)) <= Bus::PageSize - bytes) {
+      (kind == X86EMU_MEMIO_X ? cpu.traffic_.fetched : cpu.traffic_.read) += bytes;
+      *value = LittleEndian(plain, width);
+      return 0;
+    }
+  }
+  cpu.accessMemoryOrPort(address, value, type);
+  return 0;
+}
+
+void Cpu::accessMemoryOrPort(uint32_t address, uint32_t* value, unsigned type) {
   const unsigned width = type & 0xFF;
   const unsigned kind = type & ~0xFFu;
   if (width == X86EMU_MEMIO_8_NOPERM) {
     // The library looking at code for its loop check: no bus cycle of the program.
     if (kind == X86EMU_MEMIO_W)
-      cpu.bus_.write(address, *value & 0xFF);
+      bus_.write(address, *value & 0xFF);
     else
-      *value = cpu.bus_.read(address);
-    return 0;
+      *value = bus_.read(address);
+    return;
   }
-  const unsigned bytes = width == X86EMU_MEMIO_8 ? 1 : width == X86EMU_MEMIO_16 ? 2 : 4;
+  const unsigned bytes = 1u << width;  // X86EMU_MEMIO_8, _16, _32
   switch (kind) {
     case X86EMU_MEMIO_X:
-      cpu.traffic_.fetched += bytes;
-      *value = cpu.readMemory(address, bytes);
-      return 0;  // a read refuses nothing
+      traffic_.fetched += bytes;
+      *value = readMemory(address, bytes);
+      return;  // a read refuses nothing
     case X86EMU_MEMIO_R:
-      cpu.traffic_.read += bytes;
-      *value = cpu.readMemory(address, bytes);
-      return 0;
+      traffic_.read += bytes;
+      *value = readMemory(address, bytes);
+      return;
     case X86EMU_MEMIO_W:
-      cpu.writeMemory(address, *value, bytes);
+      writeMemory(address, *value, bytes);
       break;
     case X86EMU_MEMIO_I:
-      *value = cpu.readPort(address & 0xFFFF, bytes);
+      *value = readPort(address & 0xFFFF, bytes);
       break;
     case X86EMU_MEMIO_O:
-      cpu.writePort(address & 0xFFFF, *value, bytes);
+      writePort(address & 0xFFFF, *value, bytes);
       break;
   }
-  if (cpu.state_.stopped()) x86emu_stop(emu);
-  return 0;
+  if (state_.stopped()) x86emu_stop(emu_);
 }
 
 uint32_t Cpu::readMemory(uint32_t address, unsigned bytes) const {
-  // Most reads lie in one page of plain memory.
-  if ((address & (Bus::PageSize - 1)) <= Bus::PageSize - bytes) {
-    if (const uint8_t* plain = bus_.plainBytes(address)) {
-      uint32_t value = plain[0];
-      for (unsigned i = 1; i < bytes; ++i) value |= uint32_t{plain[i]} << (8 * i);
-      return value;
-    }
-  }
   uint32_t value = 0;
   for (unsigned i = 0; i < bytes; ++i) value |= uint32_t{bus_.read(address + i)} << (8 * i);
   return value;

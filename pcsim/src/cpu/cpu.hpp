@@ -64,6 +64,8 @@ class Cpu {
   static int onInterrupt(x86emu_s* emu, uint8_t vector, unsigned type);
   static int onInstruction(x86emu_s* emu);
 
+  // All that onMemoryOrPort does not do itself.
+  [[gnu::noinline]] void accessMemoryOrPort(uint32_t address, uint32_t* value, unsigned type);
   uint32_t readMemory(uint32_t address, unsigned bytes) const;
   void writeMemory(uint32_t address, uint32_t value, unsigned bytes);
   uint32_t readPort(uint16_t port, unsigned bytes);

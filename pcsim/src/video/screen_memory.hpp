@@ -27,7 +27,10 @@ class ScreenMemory : public MemoryDevice {
     bytes_[(address - base_) % size()] = value;
   }
   // The BIOS's cell operations change the bytes too, behind the bus.
-  uint8_t* plainPage(uint32_t address) override { return &bytes_[(address - base_) % size()]; }
+  const uint8_t* readablePage(uint32_t address) const override {
+    return &bytes_[(address - base_) % size()];
+  }
+  uint8_t* writablePage(uint32_t address) override { return &bytes_[(address - base_) % size()]; }
 
   // Cells of page 0.  A position past the buffer wraps around it, as the
   // adapter's address counter does.
