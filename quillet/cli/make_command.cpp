@@ -12,9 +12,9 @@
 #include "quillet/cli/report_format.hpp"
 #include "quillet/colour/colour_byte.hpp"
 #include "quillet/extended_file/extended_program.hpp"
-#include "quillet/making/parts.hpp"
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
+#include "quillet/making/split_programs.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
 
 namespace quillet::cli {
@@ -231,35 +231,20 @@ int RunMake(const MakeOptions& options) {
                 GroupedNumber(limit) + ": " + Counted(size - limit, "byte", "bytes") +
                 " must go (or use --split)");
   }
-  std::vector<std::vector<std::string>> parts = making::SplitIntoParts(prepared.lines, limit);
-  std::vector<std::string> names;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    names.push_back(parts.size() == 1 ? fileName : making::PartName(fileName, i + 1, parts.size()));
-  }
+  const making::SplitPrograms made =
+      making::MakeSplitPrograms(prepared.lines, fileName, colour.colourByte, limit);
+  if (made.parts.empty()) return Fail(made.error);
+  const std::vector<making::ProgramPart>& parts = made.parts;
   std::vector<FileWrite> writes;
-  // The core names its output after its input and refuses a name DOS cannot use:
-  // it is given the program's own name part, checked above, as the text's name.
-  const std::string inputName = fs::path(fileName).stem().string() + ".TXT";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i + 1 < parts.size()) {
-      std::string next = names[i + 1];
-      for (char& c : next) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-      parts[i].push_back(making::ContinuationLine(next));
-    }
-    const making::GeneratedProgram program =
-        making::GenerateProgram(inputName, tp::DosText(parts[i]), colour.colourByte);
-    if (!program.ok) {
-      return Fail("the Generator stopped with exit code " + std::to_string(program.exitCode) +
-                  ": " + program.console);
-    }
+  for (const making::ProgramPart& part : parts) {
     writes.push_back(
-        {target.parent_path() / names[i], std::string(program.bytes.begin(), program.bytes.end())});
+        {target.parent_path() / part.name, std::string(part.bytes.begin(), part.bytes.end())});
   }
   if (const std::string error = WriteFilesAtomically(writes); !error.empty()) return Fail(error);
 
   if (options.quiet) return 0;
   for (size_t i = 0; i < parts.size(); ++i) {
-    std::cerr << Summary(writes[i].target.string(), parts[i],
+    std::cerr << Summary(writes[i].target.string(), parts[i].lines,
                          static_cast<uint32_t>(writes[i].bytes.size()), prepared, parts.size() == 1)
               << "\n";
   }
