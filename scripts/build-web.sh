@@ -27,6 +27,15 @@ jobs=$(nproc 2>/dev/null || echo 2)
 x86emu_source=$(scripts/fetch-debian-source.sh libx86emu "$out/sources/libx86emu")
 utf8proc_source=$(scripts/fetch-debian-source.sh utf8proc "$out/sources/utf8proc")
 
+# The page's one npm library, fflate, which packs the parts of a split text into
+# a zip: pinned by web/package-lock.json, installed beside the build.
+modules="$out/page-modules"
+if [ ! -d "$modules/node_modules/fflate" ] || ! cmp -s web/package-lock.json "$modules/package-lock.json"; then
+  mkdir -p "$modules"
+  cp web/package.json web/package-lock.json "$modules/"
+  (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
 # emscripten keeps its cache of system libraries in a folder of its own; a
 # private one works for any user, also where /usr/share is not writable.
 export EM_CACHE="${EM_CACHE:-$out/emscripten-cache}"
@@ -41,6 +50,6 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DUTF8PROC_SOURCE_DIR="$utf8proc_source" \
-  -DQUILLET_WEB_DIST="$out/dist" >/dev/null
+  -DQUILLET_WEB_DIST="$out/dist" -DQUILLET_ZIP_SCRIPT="$modules/node_modules/fflate/umd/index.js" >/dev/null
 cmake --build "$out/wasm" --target web_page -j "$jobs"
 echo "build-web: the page is in $out/dist/ (index.html, and quillet.html in one file)"

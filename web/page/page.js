@@ -328,6 +328,7 @@ async function makeProgram() {
   if (!$("auto-make").checked || makeTimer === 0) document.body.dataset.making = "done";
   if (answer.op === "error" || !answer.ok) {
     showMakeFailure(answer.op === "error" ? `The Generator failed: ${answer.message}` : answer.error);
+    if (answer.size > answer.limit) offerSplit();
     return;
   }
   const report = madeReport(answer);
@@ -374,6 +375,21 @@ function showMakeFailure(message) {
   $("screen-text").textContent = "";
   showStatus("No program: the make failed (see its message).", true);
   document.body.dataset.state = "none";
+}
+
+// A text too large for one program can go as several, as with --split.
+function offerSplit() {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.id = "split-now";
+  button.textContent = "Split it into parts";
+  button.addEventListener("click", () => {
+    $("split").checked = true;
+    keep();
+    makeProgram();
+  });
+  $("changes").replaceChildren(Object.assign(document.createElement("li"), { className: "offer" }));
+  $("changes").firstChild.append(button);
 }
 
 $("make").addEventListener("click", async () => {

@@ -90,6 +90,16 @@ function facts(bytes) {
   };
 }
 
+// The programs of the last make, kept for a part's download.
+let madeParts = [];
+
+// The parts of a split text as one zip, packed by fflate, which is loaded the
+// first time a text is split.
+function zipOf(parts) {
+  if (typeof fflate === "undefined") importScripts("fflate.js");
+  return fflate.zipSync(Object.fromEntries(parts.map(({ name, program }) => [name, program])));
+}
+
 const handlers = {
   // A dropped or chosen text file: held here; the page gets all of it as text
   // when it is at most shownBytes long, else its start.
@@ -114,14 +124,14 @@ const handlers = {
 
   // A text of today through quillet make's preparation and the Generator: the
   // bytes given, or the held file's.
-  make({ bytes, programName, encoding, cut, width, colour }) {
+  make({ bytes, programName, encoding, cut, width, colour, split }) {
     const started = performance.now();
     if (!bytes) bytes = heldText ? heldText.bytes : new Uint8Array(0);
     const text = copyIn(bytes);
     const namePointer = copyInText(programName);
     const colourPointer = copyInText(colour);
     const widthPointer = copyInText(width);
-    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, widthPointer, colourPointer);
+    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, widthPointer, colourPointer, split ? 1 : 0);
     const runMs = performance.now() - started;
     [text, namePointer, widthPointer, colourPointer].forEach((pointer) => wasm._free(pointer));
     const changeCount = wasm._QuilletMakeChangeCount();
@@ -142,13 +152,21 @@ const handlers = {
       error = `${programName} would be ${size.toLocaleString("en")} bytes, over the limit of ${limit.toLocaleString("en")}: ` +
         `${over.toLocaleString("en")} byte${over === 1 ? "" : "s"} must go (or use --split)`;
     }
-    const program = bytesAt(wasm._QuilletMakeProgram(), wasm._QuilletMakeProgramSize());
+    madeParts = [];
+    for (let i = 0; i < wasm._QuilletMakePartCount(); ++i) {
+      madeParts.push({
+        name: wasm.UTF8ToString(wasm._QuilletMakePartName(i)),
+        lines: wasm._QuilletMakePartLines(i),
+        program: bytesAt(wasm._QuilletMakePartProgram(i), wasm._QuilletMakePartSize(i)),
+      });
+    }
     return {
       op: "made",
       ok: !!ok,
       error,
-      program,
-      parts: [{ name: programName, lines: wasm._QuilletMakeLines(), size: program.length }],
+      program: madeParts[0]?.program,
+      zip: madeParts.length > 1 ? zipOf(madeParts) : null,
+      parts: madeParts.map(({ name, lines, program }) => ({ name, lines, size: program.length })),
       size,
       limit,
       colourByte: wasm._QuilletMakeColourByte(),
@@ -159,6 +177,11 @@ const handlers = {
       notUtf8: wasm._QuilletMakeNotUtf8Line() ? { line: wasm._QuilletMakeNotUtf8Line(), column: wasm._QuilletMakeNotUtf8Column() } : null,
       runMs,
     };
+  },
+
+  // One part of the last split text, to download.
+  part({ index }) {
+    return { op: "part", program: madeParts[index].program };
   },
 
   // A program opened to run: its bytes and what quillet info tells of it.
@@ -195,5 +218,6 @@ onmessage = async ({ data }) => {
     answer = { op: "error", message: String(error && error.message ? error.message : error) };
   }
   answer.id = data.id;
-  postMessage(answer);
+  // A split text's zip is handed over, not copied: it is as large as the text.
+  postMessage(answer, answer.zip ? [answer.zip.buffer] : []);
 };

@@ -12,6 +12,7 @@
 #include "quillet/colour/colour_byte.hpp"
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
+#include "quillet/making/split_programs.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
 
 namespace {
@@ -20,8 +21,8 @@ namespace tp = quillet::text_preparation;
 using namespace quillet;
 
 struct MakeRun {
-  std::string error;  // why nothing was made: one line for people
-  std::vector<uint8_t> program;
+  std::string error;                       // why nothing was made: one line for people
+  std::vector<making::ProgramPart> parts;  // one program, or the parts of a split text
   tp::PreparedText prepared;
   uint8_t colourByte = 0;
   uint32_t size = 0;  // of the program, or of the one the text would give
@@ -37,9 +38,10 @@ extern "C" {
 // "NAME.COM"; encoding 0 detect, 1 UTF-8, 2 code page 437, 3 Latin-1, 4
 // Windows-1252; cut 1 to cut long lines at 80 instead of wrapping them at width
 // (as --cut, which takes no --width); width and colour as quillet make takes
-// them.  Returns 1 when a program was made, 0 when not (QuilletMakeError says why).
+// them; split 1 to make a text too large into parts, as --split does.  Returns 1
+// when a program or its parts were made, 0 when not (QuilletMakeError says why).
 int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, int encoding, int cut,
-                const char* width, const char* colour) {
+                const char* width, const char* colour, int split) {
   run = MakeRun{};
   if (const std::string problem = making::ProgramNameProblem(programName); !problem.empty()) {
     run.error = problem;
@@ -70,33 +72,38 @@ int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, in
       tp::PrepareText(std::string_view(reinterpret_cast<const char*>(bytes), size), settings);
 
   run.size = making::GeneratedFileSize(run.prepared.lines);
-  if (run.size > layout::MaxGeneratedFileSize) {
+  if (run.size > layout::MaxGeneratedFileSize && !split) {
     run.error = "too large";
     return 0;
   }
-  // The core names its output after its input: it is given the program's own
-  // name part as the text's name, as quillet make gives it.
-  const std::string_view name(programName);
-  const std::string inputName = std::string(name.substr(0, name.find('.'))) + ".TXT";
-  const making::GeneratedProgram program =
-      making::GenerateProgram(inputName, tp::DosText(run.prepared.lines), run.colourByte);
-  if (!program.ok) {
-    run.error = "the Generator stopped with exit code " + std::to_string(program.exitCode) + ": " +
-                program.console;
+  making::SplitPrograms made = making::MakeSplitPrograms(
+      run.prepared.lines, programName, run.colourByte, layout::MaxGeneratedFileSize);
+  if (made.parts.empty()) {
+    run.error = made.error;
     return 0;
   }
-  run.program = program.bytes;
+  run.parts = std::move(made.parts);
   return 1;
 }
 
 const char* QuilletMakeError() {
   return run.error.c_str();
 }
-const uint8_t* QuilletMakeProgram() {
-  return run.program.data();
+// The programs made: one, or the parts of a split text; i counts from 0.
+uint32_t QuilletMakePartCount() {
+  return static_cast<uint32_t>(run.parts.size());
 }
-uint32_t QuilletMakeProgramSize() {
-  return static_cast<uint32_t>(run.program.size());
+const char* QuilletMakePartName(uint32_t i) {
+  return i < run.parts.size() ? run.parts[i].name.c_str() : "";
+}
+uint32_t QuilletMakePartLines(uint32_t i) {
+  return i < run.parts.size() ? static_cast<uint32_t>(run.parts[i].lines.size()) : 0;
+}
+const uint8_t* QuilletMakePartProgram(uint32_t i) {
+  return i < run.parts.size() ? run.parts[i].bytes.data() : nullptr;
+}
+uint32_t QuilletMakePartSize(uint32_t i) {
+  return i < run.parts.size() ? static_cast<uint32_t>(run.parts[i].bytes.size()) : 0;
 }
 // The size the program has, or would have when too large; the limit.
 uint32_t QuilletMakeSize() {

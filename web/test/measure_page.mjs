@@ -4,7 +4,8 @@
 // text of 31,000 lines (End and Home alternating); and the Generator's time for
 // the largest text that fits.  A report, not a test: the machines are shared.
 // Environment as page_test.mjs.
-import { readFileSync, readdirSync, statSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { extname, join } from "node:path";
@@ -49,6 +50,31 @@ const browser = await puppeteer.launch({
   headless: true,
   args: ["--no-sandbox", "--disable-gpu"],
 });
+
+// The resident memory of this browser's renderer processes (the page's and its
+// worker's), in KB: the descendants of the browser's process started as renderers.
+function rendererMemoryKb() {
+  const parents = new Map();
+  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      parents.set(Number(pid), Number(readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /, "").split(" ")[1]));
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  const root = browser.process().pid;
+  const descends = (pid) => pid === root || (pid > 1 && parents.has(pid) && descends(parents.get(pid)));
+  let total = 0;
+  for (const pid of parents.keys()) {
+    try {
+      if (!descends(pid) || !readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer")) continue;
+      total += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]);
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return total;
+}
 
 async function open() {
   const page = await browser.newPage();
@@ -110,6 +136,35 @@ const largest = ("x".repeat(80) + "\r\n").repeat(782) + "y".repeat(75) + "\r\n";
     console.log(`key to drawn screen, 31,000 lines, ${key} (End and Home alternating, ${drawn.length} each): median ${median(drawn).toFixed(2)} ms, slowest ${Math.max(...drawn).toFixed(2)} ms; of which the emulated PC in the worker: median ${median(run).toFixed(2)} ms, the drawing: median ${median(draw).toFixed(2)} ms`);
   }
   await page.close();
+}
+
+// A 10 MB file chosen: the longest task of the page's thread while it is taken,
+// refused and then split into parts, and the tab's memory after it (the resident
+// memory of the browser's renderer processes: the page's and its worker's).
+{
+  const folder = mkdtempSync(join(tmpdir(), "quillet-measure-"));
+  const path = join(folder, "huge.txt");
+  const paragraph = "A line of words that goes on for a while, about as long as a line of a book.\n".repeat(6) + "\n";
+  writeFileSync(path, paragraph.repeat(Math.ceil((10 * 1024 * 1024) / paragraph.length)));
+  const page = await open();
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration))).observe({ type: "longtask" });
+  });
+  const started = Date.now();
+  await (await page.$("#text-file")).uploadFile(path);
+  await page.waitForSelector("#split-now", { timeout: 120000 });
+  const refusedMs = Date.now() - started;
+  await page.click("#split-now");
+  await page.waitForFunction(() => /parts as/.test(document.getElementById("download").textContent), { timeout: 300000 });
+  const splitMs = Date.now() - started - refusedMs;
+  const parts = await page.$$eval("#parts li", (items) => items.length);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const longest = await page.evaluate(() => Math.max(0, ...window.longTasks));
+  const rendererKb = rendererMemoryKb();
+  console.log(`10 MB file (${statSync(path).size.toLocaleString("en")} bytes): refused with the offer of parts after ${refusedMs} ms, split into ${parts} parts ${splitMs} ms later; longest task of the page's thread ${longest.toFixed(0)} ms; the tab's memory after it ${(rendererKb / 1024).toFixed(0)} MB`);
+  await page.close();
+  rmSync(folder, { recursive: true });
 }
 
 await browser.close();

@@ -2,13 +2,13 @@
 // a web server, and quillet.html, everything in one file, for opening from disk.
 //   assemble_page.mjs --page DIR --glyphs glyphs.js --module quillet_wasm.js
 //                     --single-module quillet_wasm_single.js --example sample.txt
-//                     --dist DIR
+//                     --zip fflate/umd/index.js --dist DIR
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
-for (const name of ["page", "glyphs", "module", "single-module", "example", "dist"]) {
+for (const name of ["page", "glyphs", "module", "single-module", "example", "zip", "dist"]) {
   if (!args[name]) {
     console.error(`assemble_page: --${name} is missing`);
     process.exit(2);
@@ -42,9 +42,11 @@ writeFileSync(join(args.dist, "index.html"), served);
 for (const path of [...pageScripts.filter((path) => path !== exampleScript), join(args.page, "style.css"), join(args.page, "worker.js"), args.module]) {
   copyFileSync(path, join(args.dist, basename(path)));
 }
+// The worker loads fflate only for a split text.
+copyFileSync(args.zip, join(args.dist, "fflate.js"));
 copyFileSync(args.module.replace(/\.js$/, ".wasm"), join(args.dist, basename(args.module).replace(/\.js$/, ".wasm")));
 
-const workerSource = read(args["single-module"]) + "\n" + read(join(args.page, "worker.js"));
+const workerSource = [read(args["single-module"]), read(args.zip), read(join(args.page, "worker.js"))].join("\n");
 const single = template
   .replace("<!-- style -->", () => `<style>\n${inline(read(join(args.page, "style.css")))}</style>`)
   .replace("<!-- scripts -->", () =>
