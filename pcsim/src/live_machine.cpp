@@ -115,6 +115,16 @@ std::vector<uint8_t> ProgramSegmentBytes(const Bus& bus) {
 
 }  // namespace
 
+// INT E4h, the end of DOS's critical-error stub, back into the DOS call.
+class CriticalErrorReturn : public InterruptService {
+ public:
+  explicit CriticalErrorReturn(DosServices& dos) : dos_(dos) {}
+  void handle(CpuRegisters& registers) override { dos_.criticalErrorAnswered(registers); }
+
+ private:
+  DosServices& dos_;
+};
+
 // Declared in the order they depend on each other.
 struct LiveMachine::Parts {
   explicit Parts(const MachineSettings& given)
@@ -131,7 +141,9 @@ struct LiveMachine::Parts {
         console(video),
         recorder(settings.recordSnapshots, cpu, screen, video, status, keys),
         memory(ProgramSegment, settings.memoryEnd),
-        dos(bus, keys, console, settings.standardOutput, settings.drive, state, recorder, memory) {
+        dos(bus, keys, console, settings.standardOutput, settings.drive, settings.printer, state,
+            recorder, memory),
+        criticalErrorReturn(dos) {
     bus.mapMemory(0, ConventionalMemory, ram);
     screen.fillFrom(settings.startScreen);
     bus.mapMemory(screen.base(), screen.size(), screen);
@@ -142,6 +154,7 @@ struct LiveMachine::Parts {
     cpu.connect(EquipmentVector, equipment);
     cpu.connect(KeyboardVector, keyboard);
     cpu.connect(DosVector, dos);
+    cpu.connect(DosServices::CriticalErrorReturnVector, criticalErrorReturn);
     recorder.breakAfter(settings.breakAfterDosCall, cpu, keyboard, bus);
   }
 
@@ -165,6 +178,7 @@ struct LiveMachine::Parts {
   SnapshotRecorder recorder;
   MemoryBlocks memory;
   DosServices dos;
+  CriticalErrorReturn criticalErrorReturn;
 };
 
 LiveMachine::LiveMachine(MachineSettings settings) noexcept : settings_(std::move(settings)) {}
@@ -261,6 +275,8 @@ RunReport LiveMachine::report() const noexcept {
   result.registers = p.cpu.registers();
   result.programMemory = ProgramSegmentBytes(p.bus);
   result.driveFiles = p.dos.drive().files();
+  result.printed = p.dos.printed();
+  result.criticalErrors = p.dos.criticalErrors();
   return result;
 }
 

@@ -97,6 +97,15 @@ struct DriveSettings {
   std::vector<DosFailure> failures;
 };
 
+// The printer behind DOS's standard printer handle, 4 (PRN).
+struct PrinterSettings {
+  // Writes to it that find it not ready (off line, out of paper) before it is
+  // ready; each goes to the program's critical-error handler (INT 24h) as DOS
+  // sends it, with the handler's answer done: ignore, retry, abort or fail
+  // (error 83).  UINT32_MAX: never ready.
+  uint32_t notReadyWrites = 0;
+};
+
 struct MachineSettings {
   Adapter adapter = Adapter::VgaColour;
   // The characters typed after the program's name, the separating blank included
@@ -128,6 +137,7 @@ struct MachineSettings {
   // long live session can do without.
   bool recordSnapshots = true;
   DriveSettings drive;
+  PrinterSettings printer;
   // Ctrl-Break is pressed right after the n-th INT 21h call (counted from 1): the
   // BIOS puts the 0000h key into its buffer and calls INT 1Bh through its vector.
   std::optional<unsigned> breakAfterDosCall;
@@ -272,6 +282,8 @@ struct RunReport {
   CpuRegisters registers;              // at the end of the run
   std::vector<uint8_t> programMemory;  // the 64 KiB of the program segment at the end
   std::vector<DriveFile> driveFiles;   // the drive's files at the end, by name
+  std::string printed;                 // the bytes the printer took
+  unsigned criticalErrors = 0;         // the calls of the program's INT 24h handler
   // The file named so on the drive at the end, or nothing.
   const DriveFile* driveFile(std::string_view name) const;
 

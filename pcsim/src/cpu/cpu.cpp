@@ -414,6 +414,11 @@ void Cpu::dispatch(uint8_t vector) {
   x.R_BP = registers.bp;
   x.R_FLG = (x.R_FLG & ~0xFFFFu) | registers.flags;
   if (registers.es != x.R_ES) x86emu_set_seg_register(emu_, x.R_ES_SEL, registers.es);
+  if (registers.ds != x.R_DS) x86emu_set_seg_register(emu_, x.R_DS_SEL, registers.ds);
+  // A service may send the program on elsewhere: DOS into its critical-error stub
+  // and back.
+  if (registers.cs != x.R_CS) x86emu_set_seg_register(emu_, x.R_CS_SEL, registers.cs);
+  x.R_EIP = registers.ip;
   // A device that asked during the service is served once the INT has returned.
   if (hardwareInterrupt_ && !state_.stopped()) {
     const uint8_t pending = *hardwareInterrupt_;

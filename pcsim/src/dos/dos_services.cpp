@@ -13,6 +13,16 @@ constexpr uint8_t ReadsAKey = 0xFF;  // DL of function 06h: input, not output
 constexpr size_t MaxNameLength = 128;
 constexpr uint16_t DirectoryBuffer = 64;  // what function 47h fills at most, its zero included
 
+// What DOS tells the INT 24h handler in AH: a character device, ignore, retry
+// and fail allowed, a write; and in DI: the device is not ready.
+constexpr uint8_t CriticalCharacterDeviceWrite = 0xB9;
+constexpr uint16_t CriticalNotReady = 0x02;
+// The handler's answers in AL.
+constexpr uint8_t CriticalIgnore = 0;
+constexpr uint8_t CriticalRetry = 1;
+constexpr uint8_t CriticalAbort = 2;
+constexpr uint8_t CriticalFail = 3;
+
 void Succeed(CpuRegisters& registers) {
   registers.setCarry(false);
 }
@@ -35,13 +45,14 @@ void Answer(CpuRegisters& registers, DosStatus error, uint16_t ax) {
 }  // namespace
 
 DosServices::DosServices(Bus& bus, KeyScript& keys, Console& console, StandardOutput standardOutput,
-                         const DriveSettings& drive, RunState& state, DosEvents& events,
-                         MemoryBlocks& memory)
+                         const DriveSettings& drive, const PrinterSettings& printer,
+                         RunState& state, DosEvents& events, MemoryBlocks& memory)
     : bus_(bus),
       keys_(keys),
       console_(console),
       standardOutput_(standardOutput),
       drive_(drive),
+      notReadyWrites_(printer.notReadyWrites),
       failures_(drive.failures),
       state_(state),
       events_(events),
@@ -120,6 +131,9 @@ void DosServices::serve(CpuRegisters& registers) {
     }
     case 0x40:
       writeHandle(registers);
+      return;
+    case 0x41:
+      Answer(registers, drive_.remove(nameAt(registers)), registers.ax);
       return;
     case 0x42: {
       uint32_t position = 0;
@@ -221,9 +235,91 @@ void DosServices::writeHandle(CpuRegisters& registers) {
     Answer(registers, 0, registers.cx);
     return;
   }
+  if (registers.bx == StandardPrinterHandle) {
+    writePrinter(registers, bytes);
+    return;
+  }
   uint16_t written = 0;
   const DosStatus error = drive_.write(registers.bx, bytes, written);
   Answer(registers, error, written);
+}
+
+void DosServices::writePrinter(CpuRegisters& registers, const std::vector<uint8_t>& bytes) {
+  if (notReadyWrites_ > 0) {
+    if (notReadyWrites_ != UINT32_MAX) --notReadyWrites_;
+    criticalError(registers, CriticalCharacterDeviceWrite, CriticalNotReady);
+    return;
+  }
+  printed_.append(bytes.begin(), bytes.end());
+  Answer(registers, 0, registers.cx);
+}
+
+void DosServices::criticalError(CpuRegisters& registers, uint8_t ah, uint16_t error) {
+  const uint16_t handlerOffset = bus_.readWord(0x24 * 4u);
+  const uint16_t handlerSegment = bus_.readWord(0x24 * 4u + 2);
+  if (handlerOffset == 0 && handlerSegment == 0) {
+    state_.fail(Fault::UnsupportedFunction,
+                "a critical error (" + HexNumber(error, 2) +
+                    ") with no INT 24h handler: DOS would ask \"Abort, Retry, Ignore, Fail?\" "
+                    "over the screen");
+    return;
+  }
+  ++criticalErrors_;
+  writeDosArea(handlerOffset, handlerSegment);
+  interrupted_ = registers;
+  registers.ax = static_cast<uint16_t>(ah << 8);
+  registers.di = error;
+  registers.bp = DosSegment;
+  registers.si = PrinterHeader;
+  registers.cs = DosSegment;
+  registers.ip = CriticalErrorStub;
+}
+
+void DosServices::writeDosArea(uint16_t handlerOffset, uint16_t handlerSegment) {
+  // The stub: PUSHF and CALL FAR [CS:8], as an INT 24h through the vector,
+  // then INT E4h back into DOS; the handler's address at offset 8.
+  const uint8_t stub[] = {0x9C, 0x2E, 0xFF, 0x1E, 0x08, 0x00, 0xCD, CriticalErrorReturnVector};
+  for (size_t i = 0; i < sizeof stub; ++i)
+    bus_.write(Physical(DosSegment, static_cast<uint16_t>(CriticalErrorStub + i)), stub[i]);
+  bus_.writeWord(Physical(DosSegment, CriticalErrorStub + 8), handlerOffset);
+  bus_.writeWord(Physical(DosSegment, CriticalErrorStub + 10), handlerSegment);
+  // The printer's device header: no next device, a character device, "PRN".
+  bus_.writeWord(Physical(DosSegment, PrinterHeader), 0xFFFF);
+  bus_.writeWord(Physical(DosSegment, PrinterHeader + 2), 0xFFFF);
+  bus_.writeWord(Physical(DosSegment, PrinterHeader + 4), 0x8000);
+  const char name[] = "PRN     ";
+  for (uint16_t i = 0; i < 8; ++i)
+    bus_.write(Physical(DosSegment, static_cast<uint16_t>(PrinterHeader + 10 + i)),
+               static_cast<uint8_t>(name[i]));
+}
+
+void DosServices::criticalErrorAnswered(CpuRegisters& registers) {
+  if (!interrupted_) {
+    state_.fail(Fault::UnsupportedInterrupt, "INT E4h outside DOS's critical-error stub");
+    return;
+  }
+  const uint8_t answer = registers.al();
+  registers = *interrupted_;
+  interrupted_.reset();
+  switch (answer) {
+    case CriticalIgnore:
+      Answer(registers, 0, registers.cx);
+      return;
+    case CriticalRetry:
+      serve(registers);
+      return;
+    case CriticalAbort:
+      events_.exiting();
+      state_.exit(0);
+      return;
+    case CriticalFail:
+      Fail(registers, dos_error::FailOnCriticalError);
+      return;
+    default:
+      state_.fail(Fault::UnsupportedFunction,
+                  "the INT 24h handler answered " + HexNumber(answer, 2) + ", no DOS answer");
+      return;
+  }
 }
 
 }  // namespace quillet::pcsim

@@ -180,6 +180,20 @@ DosStatus Drive::open(std::string_view name, uint8_t access, uint16_t& handle) {
   return newHandle({false, false, full, 0, readable, writable}, handle);
 }
 
+DosStatus Drive::remove(std::string_view name) {
+  std::string full;
+  bool device = false;
+  if (DosStatus error = resolve(name, full, device)) return error;
+  if (device || isDirectory(full)) return dos_error::AccessDenied;
+  const auto file = std::find_if(settings_.files.begin(), settings_.files.end(),
+                                 [&](const DriveFile& f) { return f.name == full; });
+  if (file == settings_.files.end()) return dos_error::FileNotFound;
+  if (file->readOnly) return dos_error::AccessDenied;
+  freeBytes_ += file->bytes.size();
+  settings_.files.erase(file);
+  return 0;
+}
+
 DosStatus Drive::close(uint16_t handle) {
   OpenFile* file = opened(handle);
   if (!file) return dos_error::InvalidHandle;

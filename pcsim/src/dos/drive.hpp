@@ -25,6 +25,7 @@ inline constexpr uint16_t AccessDenied = 5;
 inline constexpr uint16_t InvalidHandle = 6;
 inline constexpr uint16_t InvalidAccess = 12;
 inline constexpr uint16_t InvalidDrive = 15;
+inline constexpr uint16_t FailOnCriticalError = 83;  // the INT 24h handler answered Fail
 }  // namespace dos_error
 
 // A call's result: the error number, 0 when it succeeded.
@@ -42,6 +43,9 @@ class Drive {
   DosStatus create(std::string_view name, uint16_t& handle);
   DosStatus open(std::string_view name, uint8_t access, uint16_t& handle);
   DosStatus close(uint16_t handle);
+  // Function 41h: the file goes, its room comes back.  An open handle on it
+  // writes into nothing from then on, as DOS's would into freed clusters.
+  DosStatus remove(std::string_view name);
   DosStatus read(uint16_t handle, uint16_t count, std::vector<uint8_t>& bytes);
   // An empty write cuts the file at the position, as DOS does.
   DosStatus write(uint16_t handle, const std::vector<uint8_t>& bytes, uint16_t& written);
