@@ -37,6 +37,9 @@
 ; Outside its memory the Viewer touches screen memory at B800h (colour) or
 ; B000h (monochrome) and reads the BIOS video mode byte at 0040h:0049h.
 ;
+; It points INT 24h, the critical-error handler, at its own for as long as it
+; runs (DOS takes the vector back from the PSP at the end).
+;
 ; Exit codes: 0 after Esc; 1 when start-up stops (an unrecognised option, or
 ; the key legend could not be written); ExitNoMemory when DOS has less free
 ; memory than the text needs (the message says how much).
@@ -58,6 +61,9 @@
 ;                        SearchForward, SearchBackward, SearchLine, FoldCase
 ;   go_to_line.inc       GoToLine
 ;   help.inc             ShowHelp
+;   print.inc            CriticalErrorHandler, InstallCriticalErrorHandler,
+;                        WriteChecked, PrintText
+;   save.inc             SaveText, WriteWholeText, ShowNamedMessage
 ;
 ; Conventions as in the standard Viewer: every routine says what it needs
 ; (Call with), what it gives back (Returns: the carry flag set for stop or
@@ -101,6 +107,7 @@ Main:
         jc      .end                    ; AL = ExitNoMemory
         call    Unpack
         call    BuildLineTable
+        call    InstallCriticalErrorHandler
         call    StartViewer
         mov     al, ExitStopped
         jc      .end
@@ -138,6 +145,8 @@ Main:
 %include "find.inc"
 %include "go_to_line.inc"
 %include "help.inc"
+%include "print.inc"
+%include "save.inc"
 
 %include "data_block.inc"
 

@@ -17,7 +17,7 @@ namespace keys = pcsim::keys;
 
 const Key F1 = Key::scan(0x3B);
 const Key F3 = Key::scan(0x3D);
-const std::string Legend = " F1:Help  /:Find  n:Next  N:Back  G:Line  Esc:Exit";
+const std::string Legend = " F1:Help  /:Find  G:Line  P:Print  W:Save  Esc:Exit";
 
 // The keys that type a text and Enter.
 std::vector<Key> Typed(const std::string& text) {
