@@ -48,7 +48,7 @@ fi
 # through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
   -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DUTF8PROC_SOURCE_DIR="$utf8proc_source" \
   -DQUILLET_WEB_DIST="$out/dist" -DQUILLET_ZIP_SCRIPT="$modules/node_modules/fflate/umd/index.js" >/dev/null
 cmake --build "$out/wasm" --target web_page -j "$jobs"
