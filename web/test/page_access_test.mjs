@@ -132,6 +132,8 @@ test("on a phone the page never scrolls sideways, the keys fit, and the screen g
   }));
   assert.ok(layout.scrollWidth <= 390, `the page is ${layout.scrollWidth} pixels wide`);
   assert.ok(Math.max(...layout.keys, layout.screen) <= 390, `a key or the screen reaches ${Math.max(...layout.keys, layout.screen)}`);
+  // The README's picture at a phone's width: the program running, its keys below.
+  await page.$eval("#run-heading", (heading) => heading.scrollIntoView());
   await page.screenshot({ path: join(shots, "web-page-phone.png"), fullPage: false });
 
   await page.tap("#full-screen");
