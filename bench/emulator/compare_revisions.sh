@@ -42,14 +42,4 @@ for ((round = 0; round < rounds; ++round)); do
   "$new_bench" "$@" | sed 's/^/new /' >>"$results"
 done
 
-echo "| Figure | $old | $new | $new / $old |"
-echo "|---|---:|---:|---:|"
-for figure in $(awk '{print $2}' "$results" | awk '!seen[$0]++'); do
-  median() {
-    awk -v side="$1" -v name="$figure" '$1 == side && $2 == name {print $3}' "$results" |
-      sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-  }
-  a=$(median old) b=$(median new)
-  awk -v n="$figure" -v a="$a" -v b="$b" 'BEGIN {printf "| %s | %s | %s | %.2f |\n", n, a, b, (a ? b / a : 0)}'
-done
-echo "(medians of $rounds rounds, the two revisions in turn)"
+bench/emulator/median_table.sh "$results" "$old" "$new" "$rounds"
