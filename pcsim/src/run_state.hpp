@@ -26,6 +26,9 @@ class RunState {
   void waitForKey() { halt(Stop::WaitingForKey, Fault::None, ""); }
   void fail(Fault fault, std::string detail) { halt(Stop::Fault, fault, std::move(detail)); }
 
+  // A processor started again from a new state: nothing has stopped it yet.
+  void reset() { *this = RunState(); }
+
   // A key came: the processor may run on.
   void resume() {
     if (stop_ == Stop::WaitingForKey) stopped_ = false;

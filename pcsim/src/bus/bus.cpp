@@ -72,16 +72,18 @@ void Bus::writeWord(uint32_t address, uint16_t value) {
 
 bool Bus::in(uint16_t port, uint8_t& value) {
   auto found = inputs_.find(port);
-  if (found == inputs_.end()) return false;
-  value = found->second->in(port);
+  PortDevice* device = found != inputs_.end() ? found->second : otherPorts_;
+  if (!device) return false;
+  value = device->in(port);
   return true;
 }
 
 bool Bus::out(uint16_t port, uint8_t value) {
   auto found = outputs_.find(port);
-  if (found == outputs_.end()) return false;
+  PortDevice* device = found != outputs_.end() ? found->second : otherPorts_;
+  if (!device) return false;
   portWrites_.push_back({port, value});
-  found->second->out(port, value);
+  device->out(port, value);
   return true;
 }
 

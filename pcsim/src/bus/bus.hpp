@@ -57,6 +57,9 @@ class Bus {
   // A port can be readable, writable or both; any other port is refused.
   void mapInput(uint16_t port, PortDevice& device);
   void mapOutput(uint16_t port, PortDevice& device);
+  // Every port without a device of its own, both ways: for a bare processor
+  // whose program may use any port.
+  void mapOtherPorts(PortDevice& device) { otherPorts_ = &device; }
 
   // Unmapped memory reads as FFh, like an empty socket, and ignores writes.
   uint8_t read(uint32_t address) const {
@@ -108,6 +111,7 @@ class Bus {
   CodeWatch* watch_ = nullptr;
   std::map<uint16_t, PortDevice*> inputs_;
   std::map<uint16_t, PortDevice*> outputs_;
+  PortDevice* otherPorts_ = nullptr;
   std::vector<PortWrite> portWrites_;
 };
 

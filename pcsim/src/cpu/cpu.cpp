@@ -119,6 +119,31 @@ void Cpu::start(uint16_t cs, uint16_t ip, uint16_t ss, uint16_t sp, uint16_t psp
   emu_->x86.R_TSC = 0;
 }
 
+void Cpu::load(const CpuRegisters& r) {
+  x86emu_set_seg_register(emu_, emu_->x86.R_CS_SEL, r.cs);
+  x86emu_set_seg_register(emu_, emu_->x86.R_DS_SEL, r.ds);
+  x86emu_set_seg_register(emu_, emu_->x86.R_ES_SEL, r.es);
+  x86emu_set_seg_register(emu_, emu_->x86.R_SS_SEL, r.ss);
+  emu_->x86.R_EAX = r.ax;
+  emu_->x86.R_EBX = r.bx;
+  emu_->x86.R_ECX = r.cx;
+  emu_->x86.R_EDX = r.dx;
+  emu_->x86.R_ESI = r.si;
+  emu_->x86.R_EDI = r.di;
+  emu_->x86.R_EBP = r.bp;
+  emu_->x86.R_ESP = r.sp;
+  emu_->x86.R_EIP = r.ip;
+  emu_->x86.R_EFLG = r.flags;
+}
+
+void Cpu::step() {
+  if (state_.stopped()) return;
+  emu_->max_instr = instructions() + 1;
+  emu_->timeout = 0;
+  const unsigned reason = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+  if (!state_.stopped() && !(reason & X86EMU_RUN_MAX_INSTR)) reportStopOfLibrary(reason);
+}
+
 void Cpu::run(uint64_t instructionBudget, unsigned timeoutSeconds) {
   if (state_.stopped()) return;
   budget_ = instructionBudget;
@@ -205,7 +230,8 @@ CpuRegisters Cpu::registers() const {
   r.es = x.R_ES;
   r.ss = x.R_SS;
   r.ip = x.R_IP;
-  r.flags = x.R_FLG & 0xFFFF;
+  // Bits 12 to 15 do not exist on the 8086 and read as set.
+  r.flags = (x.R_FLG & 0xFFFF) | 0xF000;
   return r;
 }
 
@@ -345,7 +371,7 @@ void Cpu::vetInstruction() {
   const bool unwrapped = ip <= 0x10000 - VettedCode::LongestInstruction;
   if (unwrapped && vetted_.find(address)) return;
   const std::array<uint8_t, 16> code = codeAtIp();
-  if (code[0] == 0 && code[1] == 0) {
+  if (stopAtZeros_ && code[0] == 0 && code[1] == 0) {
     state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
     return;
   }

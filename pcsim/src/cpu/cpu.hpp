@@ -42,10 +42,18 @@ class Cpu {
   // As DOS starts an EXE program: CS:IP and SS:SP from its header, DS = ES =
   // the PSP's segment.
   void start(uint16_t cs, uint16_t ip, uint16_t ss, uint16_t sp, uint16_t psp);
+  // Every register as given, the flags as an 8086 holds them.
+  void load(const CpuRegisters& registers);
+  // Two zero bytes at CS:IP stop a program that ran away (the default); a bare
+  // processor running any instruction turns that off: 00h 00h is an ADD.
+  void stopAtZeroBytes(bool stop) { stopAtZeros_ = stop; }
 
   // Runs until the RunState has stopped or a limit is reached, which then ends the
   // run.  Both limits count from this call on.
   void run(uint64_t instructionBudget, unsigned timeoutSeconds);
+  // Runs one instruction (a REP string instruction to its end) unless the check
+  // refuses it; no limit, loop or time-out applies.
+  void step();
   // What a DOS read the program waits in hands over when it resumes.
   void setAl(uint8_t value);
   // A device asks for the interrupt while a service runs: once the service's INT
@@ -88,6 +96,7 @@ class Cpu {
   uint64_t budget_ = 0;
   std::array<InterruptService*, 256> services_{};
   std::optional<uint8_t> hardwareInterrupt_;
+  bool stopAtZeros_ = true;
 };
 
 }  // namespace quillet::pcsim
