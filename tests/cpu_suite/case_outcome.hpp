@@ -15,7 +15,7 @@ struct CaseOutcome {
   enum class Kind { Passed, Refused, Differs };
   Kind kind = Kind::Passed;
   pcsim::Fault fault = pcsim::Fault::None;  // when refused
-  std::string detail;  // the fault's detail, or the first difference
+  std::string detail;                       // the fault's detail, or the first difference
 };
 
 // Leaves the stepper's memory as it found it (zero where the case touched it).

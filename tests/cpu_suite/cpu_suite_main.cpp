@@ -85,12 +85,13 @@ int Run(const Options& options) {
         outcomes << fileName << ' ' << index << ' ' << OutcomeWord(outcome) << ' '
                  << (outcome.kind == CaseOutcome::Kind::Refused
                          ? std::string(quillet::pcsim::NameOf(outcome.fault))
-                         : std::string()) << '\n';
+                         : std::string())
+                 << '\n';
       if (outcome.kind == CaseOutcome::Kind::Differs && shown++ < options.show)
         std::cout << fileName << " #" << index << " " << recorded.name << " ("
                   << quillet::pcsim::HexDigits(recorded.before.cs, 4) << ":"
-                  << quillet::pcsim::HexDigits(recorded.before.ip, 4)
-                  << "): " << outcome.detail << '\n';
+                  << quillet::pcsim::HexDigits(recorded.before.ip, 4) << "): " << outcome.detail
+                  << '\n';
     }
   }
 

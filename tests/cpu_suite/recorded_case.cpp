@@ -42,7 +42,8 @@ pcsim::CpuRegisters Registers(const json& regs, pcsim::CpuRegisters base) {
 
 MemoryBytes Memory(const json& ram) {
   MemoryBytes bytes;
-  for (const json& entry : ram) bytes.emplace_back(entry.at(0).get<uint32_t>(), entry.at(1).get<uint8_t>());
+  for (const json& entry : ram)
+    bytes.emplace_back(entry.at(0).get<uint32_t>(), entry.at(1).get<uint8_t>());
   return bytes;
 }
 

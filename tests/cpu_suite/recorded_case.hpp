@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::cpu_suite {
 

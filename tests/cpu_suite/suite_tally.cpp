@@ -74,8 +74,9 @@ std::string SuiteTally::markdownTable() const {
       "|---|---|---|---|---|\n";
   for (unsigned high = 0; high < groups_.size(); ++high) {
     if (groups_[high].cases() == 0) continue;
-    table += Row(pcsim::HexDigits(high << 4, 2) + "h-" + pcsim::HexDigits((high << 4) | 0xF, 2) + "h",
-                 groups_[high]);
+    table +=
+        Row(pcsim::HexDigits(high << 4, 2) + "h-" + pcsim::HexDigits((high << 4) | 0xF, 2) + "h",
+            groups_[high]);
   }
   return table + Row("All", total());
 }
@@ -83,8 +84,7 @@ std::string SuiteTally::markdownTable() const {
 std::string SuiteTally::summaryLine() const {
   const GroupFigures all = total();
   return "cpu suite: " + std::to_string(all.passed) + " passed, " +
-         std::to_string(all.refusedTotal()) + " refused, " + std::to_string(all.differ) +
-         " differ";
+         std::to_string(all.refusedTotal()) + " refused, " + std::to_string(all.differ) + " differ";
 }
 
 }  // namespace quillet::cpu_suite

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pcsim/machine.hpp"
+#include "pcsim/machine_types.hpp"
 
 namespace quillet::pcsim {
 

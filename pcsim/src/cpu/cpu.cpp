@@ -36,6 +36,39 @@ std::string ExceptionName(uint8_t vector) {
   }
 }
 
+// The flags register of an 8086: bits 12 to 15 do not exist and read as set,
+// bit 1 is always set, bits 3 and 5 always clear.
+constexpr uint16_t Flags8086(uint32_t flags) {
+  return (flags & 0x0FD5) | 0xF002;
+}
+
+// The emulator core holds the same flags without the bits that only read as set.
+constexpr uint32_t CoreFlags(uint16_t flags) {
+  return (flags & 0x0FD5) | F_ALWAYS_ON;
+}
+
+// What a correction reads and writes: the bus without its counting; a write
+// still only where the program may write.
+class CorrectionBus : public CorrectionMemory {
+ public:
+  CorrectionBus(Bus& bus, const WriteWindows& writable, RunState& state)
+      : bus_(bus), writable_(writable), state_(state) {}
+  uint8_t read(uint32_t address) const override { return bus_.read(address); }
+  void write(uint32_t address, uint8_t value) override {
+    if (writable_.allows(address))
+      bus_.write(address, value);
+    else
+      state_.fail(Fault::ForbiddenWrite, "write of " + HexNumber(value, 2) + " to " +
+                                             HexDigits(address, 5) +
+                                             "h, outside the areas allowed");
+  }
+
+ private:
+  Bus& bus_;
+  const WriteWindows& writable_;
+  RunState& state_;
+};
+
 bool IsPrefix(uint8_t byte) {
   switch (byte) {
     case 0x26:
@@ -133,7 +166,43 @@ void Cpu::load(const CpuRegisters& r) {
   emu_->x86.R_EBP = r.bp;
   emu_->x86.R_ESP = r.sp;
   emu_->x86.R_EIP = r.ip;
-  emu_->x86.R_EFLG = r.flags;
+  emu_->x86.R_EFLG = CoreFlags(r.flags);
+  pending_ = PendingCorrection{};
+}
+
+void Cpu::setRegisters(const CpuRegisters& r) {
+  auto& x = emu_->x86;
+  x.R_AX = r.ax;
+  x.R_BX = r.bx;
+  x.R_CX = r.cx;
+  x.R_DX = r.dx;
+  x.R_SI = r.si;
+  x.R_DI = r.di;
+  x.R_BP = r.bp;
+  x.R_SP = r.sp;
+  x.R_IP = r.ip;
+  x.R_FLG = (x.R_FLG & ~0xFFFFu) | CoreFlags(r.flags);
+}
+
+void Cpu::prepareCorrection(Correction kind, const DecodedInstruction& instruction) {
+  const CpuRegisters before = registers();
+  if (!CorrectionNeeded(kind, instruction, before)) return;
+  const CorrectionBus memory(bus_, writable_, state_);
+  if (auto refusal = PrepareCorrection(kind, codeAtIp(), before, memory, pending_))
+    state_.fail(Fault::CpuException, *refusal);
+}
+
+// Only an instruction that ran to its end is put right: after a fault its
+// state is the fault's.
+void Cpu::finishCorrection() {
+  if (pending_.kind == Correction::None) return;
+  if (state_.fault() == Fault::None) {
+    CpuRegisters r = registers();
+    CorrectionBus memory(bus_, writable_, state_);
+    FinishCorrection(pending_, r, memory);
+    setRegisters(r);
+  }
+  pending_ = PendingCorrection{};
 }
 
 void Cpu::step() {
@@ -141,6 +210,7 @@ void Cpu::step() {
   emu_->max_instr = instructions() + 1;
   emu_->timeout = 0;
   const unsigned reason = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+  finishCorrection();
   if (!state_.stopped() && !(reason & X86EMU_RUN_MAX_INSTR)) reportStopOfLibrary(reason);
 }
 
@@ -159,6 +229,7 @@ void Cpu::run(uint64_t instructionBudget, unsigned timeoutSeconds) {
   // The library's own zero-byte check runs the instruction first, so ours in
   // onInstruction catches the run into zeros instead.
   unsigned reason = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_TIMEOUT | X86EMU_RUN_LOOP);
+  finishCorrection();
   if (!state_.stopped()) reportStopOfLibrary(reason);
 }
 
@@ -175,7 +246,7 @@ void Cpu::raiseHardwareInterrupt(uint8_t vector) {
 // through the vector table.  The six bytes pushed are bus traffic.
 void Cpu::enterHardwareInterrupt(uint8_t vector) {
   auto& x = emu_->x86;
-  const uint16_t words[] = {static_cast<uint16_t>(x.R_FLG & 0xFFFF), x.R_CS, x.R_IP};
+  const uint16_t words[] = {Flags8086(x.R_FLG), x.R_CS, x.R_IP};
   for (uint16_t word : words) {
     x.R_SP = static_cast<uint16_t>(x.R_SP - 2);
     writeMemory(Physical(x.R_SS, x.R_SP), word, 2);
@@ -230,8 +301,7 @@ CpuRegisters Cpu::registers() const {
   r.es = x.R_ES;
   r.ss = x.R_SS;
   r.ip = x.R_IP;
-  // Bits 12 to 15 do not exist on the 8086 and read as set.
-  r.flags = (x.R_FLG & 0xFFFF) | 0xF000;
+  r.flags = Flags8086(x.R_FLG);
   return r;
 }
 
@@ -270,7 +340,9 @@ unsigned Cpu::onMemoryOrPort(x86emu_t* emu, uint32_t address, uint32_t* value, u
   if ((kind == X86EMU_MEMIO_X || kind == X86EMU_MEMIO_R) && width <= X86EMU_MEMIO_32) {
     const unsigned bytes = 1u << width;
     const uint8_t* plain = cpu.bus_.readableBytes(address);
-    if (plain && (address & (Bus::PageSize - 1)) <= Bus::PageSize - bytes) {
+    // Code bytes past offset FFFFh come from offset 0 of the segment: fetchCode.
+    const bool wraps = kind == X86EMU_MEMIO_X && address - emu->x86.R_CS_BASE > 0x10000 - bytes;
+    if (plain && !wraps && (address & (Bus::PageSize - 1)) <= Bus::PageSize - bytes) {
       (kind == X86EMU_MEMIO_X ? cpu.traffic_.fetched : cpu.traffic_.read) += bytes;
       *value = LittleEndian(plain, width);
       return 0;
@@ -295,7 +367,7 @@ void Cpu::accessMemoryOrPort(uint32_t address, uint32_t* value, unsigned type) {
   switch (kind) {
     case X86EMU_MEMIO_X:
       traffic_.fetched += bytes;
-      *value = readMemory(address, bytes);
+      *value = fetchCode(address, bytes);
       return;  // a read refuses nothing
     case X86EMU_MEMIO_R:
       traffic_.read += bytes;
@@ -317,6 +389,18 @@ void Cpu::accessMemoryOrPort(uint32_t address, uint32_t* value, unsigned type) {
 uint32_t Cpu::readMemory(uint32_t address, unsigned bytes) const {
   uint32_t value = 0;
   for (unsigned i = 0; i < bytes; ++i) value |= uint32_t{bus_.read(address + i)} << (8 * i);
+  return value;
+}
+
+// The core fetches the bytes of an immediate or displacement at CS:IP as one
+// word; past offset FFFFh the 8086 goes on at offset 0 of the code segment.
+uint32_t Cpu::fetchCode(uint32_t address, unsigned bytes) const {
+  const uint32_t base = emu_->x86.R_CS_BASE;
+  const uint32_t offset = address - base;
+  if (offset + bytes <= 0x10000) return readMemory(address, bytes);
+  uint32_t value = 0;
+  for (unsigned i = 0; i < bytes; ++i)
+    value |= uint32_t{bus_.read(base + ((offset + i) & 0xFFFF))} << (8 * i);
   return value;
 }
 
@@ -357,6 +441,7 @@ void Cpu::writePort(uint16_t port, uint32_t value, unsigned bytes) {
 
 int Cpu::onInstruction(x86emu_t* emu) {
   Cpu& cpu = CpuOf(emu);
+  cpu.finishCorrection();
   if (cpu.state_.stopped()) return 1;
   cpu.vetInstruction();
   return cpu.state_.stopped() ? 1 : 0;
@@ -369,22 +454,30 @@ void Cpu::vetInstruction() {
   // CS:IP that names this address, and a verdict once given stands until one
   // of them is written.
   const bool unwrapped = ip <= 0x10000 - VettedCode::LongestInstruction;
-  if (unwrapped && vetted_.find(address)) return;
-  const std::array<uint8_t, 16> code = codeAtIp();
-  if (stopAtZeros_ && code[0] == 0 && code[1] == 0) {
-    state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
-    return;
+  DecodedInstruction instruction;
+  if (const DecodedInstruction* known = unwrapped ? vetted_.find(address) : nullptr) {
+    instruction = *known;
+  } else {
+    const std::array<uint8_t, 16> code = codeAtIp();
+    if (stopAtZeros_ && code[0] == 0 && code[1] == 0) {
+      state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
+      return;
+    }
+    instruction = DecodeInstruction(code);
+    if (auto reason = ReasonNot8086(instruction)) {
+      state_.fail(Fault::Not8086Instruction, *reason);
+      return;
+    }
+    if (DividesByZeroBase(instruction)) {
+      // An 8086 raises a divide error for AAM 0; the library would divide by zero
+      // on the host instead.
+      state_.fail(Fault::CpuException, ExceptionName(0) + " (interrupt 00h): AAM 0");
+      return;
+    }
+    if (unwrapped) vetted_.remember(address, instruction);
   }
-  const DecodedInstruction instruction = DecodeInstruction(code);
-  if (auto reason = ReasonNot8086(instruction)) {
-    state_.fail(Fault::Not8086Instruction, *reason);
-  } else if (DividesByZeroBase(instruction)) {
-    // An 8086 raises a divide error for AAM 0; the library would divide by zero
-    // on the host instead.
-    state_.fail(Fault::CpuException, ExceptionName(0) + " (interrupt 00h): AAM 0");
-  } else if (unwrapped) {
-    vetted_.remember(address, instruction);
-  }
+  if (const Correction kind = CorrectionFor(instruction); kind != Correction::None)
+    prepareCorrection(kind, instruction);
 }
 
 // A CPU exception reaches the same handler as an INT instruction, and a divide
@@ -438,7 +531,7 @@ void Cpu::dispatch(uint8_t vector) {
   x.R_SI = registers.si;
   x.R_DI = registers.di;
   x.R_BP = registers.bp;
-  x.R_FLG = (x.R_FLG & ~0xFFFFu) | registers.flags;
+  x.R_FLG = (x.R_FLG & ~0xFFFFu) | CoreFlags(registers.flags);
   if (registers.es != x.R_ES) x86emu_set_seg_register(emu_, x.R_ES_SEL, registers.es);
   if (registers.ds != x.R_DS) x86emu_set_seg_register(emu_, x.R_DS_SEL, registers.ds);
   // A service may send the program on elsewhere: DOS into its critical-error stub

@@ -11,6 +11,7 @@
 
 #include "bus/bus.hpp"
 #include "bus/write_windows.hpp"
+#include "cpu/corrections_8086.hpp"
 #include "cpu/vetted_code.hpp"
 #include "pcsim/machine_types.hpp"
 #include "run_state.hpp"
@@ -62,6 +63,7 @@ class Cpu {
 
   uint64_t instructions() const;
   const BusTraffic& traffic() const { return traffic_; }
+  // The flags as an 8086 holds them: bits 12 to 15 set, 1 set, 3 and 5 clear.
   CpuRegisters registers() const;
   // The instruction being run, or the next one when the run stopped in front of it.
   uint16_t instructionCs() const;
@@ -75,12 +77,18 @@ class Cpu {
   // All that onMemoryOrPort does not do itself.
   [[gnu::noinline]] void accessMemoryOrPort(uint32_t address, uint32_t* value, unsigned type);
   uint32_t readMemory(uint32_t address, unsigned bytes) const;
+  uint32_t fetchCode(uint32_t address, unsigned bytes) const;
   void writeMemory(uint32_t address, uint32_t value, unsigned bytes);
   uint32_t readPort(uint16_t port, unsigned bytes);
   void writePort(uint16_t port, uint32_t value, unsigned bytes);
   bool isSoftwareInterrupt(uint8_t vector, unsigned type) const;
   void dispatch(uint8_t vector);
   void enterHardwareInterrupt(uint8_t vector);
+  // The general registers, IP and flags; the segment registers stay.
+  void setRegisters(const CpuRegisters& registers);
+  // The correction of the instruction about to run, and of the one that ran.
+  void prepareCorrection(Correction kind, const DecodedInstruction& instruction);
+  void finishCorrection();
   void reportStopOfLibrary(unsigned reason);
   // The 8086 check in front of the instruction at CS:IP: a fault ends the run.
   void vetInstruction();
@@ -97,6 +105,7 @@ class Cpu {
   std::array<InterruptService*, 256> services_{};
   std::optional<uint8_t> hardwareInterrupt_;
   bool stopAtZeros_ = true;
+  PendingCorrection pending_;
 };
 
 }  // namespace quillet::pcsim
