@@ -23,6 +23,7 @@ packages=(
   libutf8proc-dev   # quillet: UTF-8 decoding and normalisation
   pkg-config libncurses-dev  # quillet view: the terminal player (ncursesw)
   libpng-dev zlib1g-dev      # quillet shot: PNG pictures, the gzip-packed console font
+  nlohmann-json3-dev         # cpu_suite: the recorded 8086 cases (with zlib for their .gz)
   tmux              # quillet view's test, in a pane of a known size
   dpkg-dev          # dpkg-shlibdeps: the Debian package's dependencies
   groff-base        # the manual pages' check
