@@ -1,10 +1,10 @@
 #include "cpu/corrections_8086.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "bus/bus.hpp"
 #include "cpu/instruction_check.hpp"
-#include "pcsim/hex.hpp"
 
 namespace quillet::pcsim {
 namespace {
@@ -51,9 +51,14 @@ uint16_t* WordRegister(CpuRegisters& r, int number) {
   return registers[number];
 }
 
+uint16_t WordValue(const CpuRegisters& r, int number) {
+  const uint16_t values[] = {r.ax, r.cx, r.dx, r.bx, r.sp, r.bp, r.si, r.di};
+  return values[number];
+}
+
 // AL, CL, DL, BL, AH, CH, DH, BH.
 uint8_t ByteRegister(const CpuRegisters& r, int number) {
-  const uint16_t word = *WordRegister(const_cast<CpuRegisters&>(r), number & 3);
+  const uint16_t word = WordValue(r, number & 3);
   return number < 4 ? word & 0xFF : word >> 8;
 }
 
@@ -62,11 +67,11 @@ void SetByteRegister(CpuRegisters& r, int number, uint8_t value) {
   word = number < 4 ? (word & 0xFF00) | value : (word & 0x00FF) | (value << 8);
 }
 
-// The segment of a memory operand: an override prefix, else SS for the forms
-// based on BP, else DS.
+// The segment of a memory operand: the last override prefix, else SS for the
+// forms based on BP, else DS.
 uint16_t OperandSegment(std::span<const uint8_t> prefixes, uint8_t modrm, const CpuRegisters& r) {
-  for (uint8_t prefix : prefixes) {
-    switch (prefix) {
+  for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
+    switch (*prefix) {
       case 0x26:
         return r.es;
       case 0x2E:
@@ -114,8 +119,7 @@ void ReadOperand(std::span<const uint8_t> code, size_t at, const CpuRegisters& r
   const uint8_t modrm = pending.modrm;
   if (RegisterOperand(modrm)) {
     pending.inMemory = false;
-    pending.value =
-        word ? *WordRegister(const_cast<CpuRegisters&>(r), modrm & 7) : ByteRegister(r, modrm & 7);
+    pending.value = word ? WordValue(r, modrm & 7) : ByteRegister(r, modrm & 7);
     return;
   }
   const uint16_t segment = OperandSegment(code.first(at), modrm, r);
