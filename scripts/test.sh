@@ -15,7 +15,8 @@ jobs=${QUILLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The recorded 8086 cases: the whole shared suite where a copy lies beside the
 # checkout (CI has one), for the cpu_suite label and the figures of
-# docs/emulated-pc.md; the tree's own cases otherwise.
+# docs/emulated-pc.md; the tree's own cases otherwise, and in the sanitize
+# stage, whose test preset sets the variable empty.
 if [ -d ../shared/cpu-8086/v1 ]; then
   QUILLET_8086_TESTS=$(cd ../shared/cpu-8086/v1 && pwd)
   export QUILLET_8086_TESTS

@@ -6,7 +6,9 @@
 //   cpu_suite [--table FILE] [--outcomes FILE] [--show N] [FOLDER]
 //
 // FOLDER: the cases (*.json.gz and metadata.json); by default the folder named
-// by QUILLET_8086_TESTS, else the tree's own cases.  --table writes the figures
+// by QUILLET_8086_TESTS (a relative one taken from the checkout's root, where
+// `QUILLET_8086_TESTS=../shared/cpu-8086/v1 ctest ...` is typed), else the
+// tree's own cases.  --table writes the figures
 // per opcode group as a markdown table; --outcomes one line per case (file,
 // index, outcome); --show how many differences of each file to print (5).
 #include <cstdlib>
@@ -33,7 +35,7 @@ struct Options {
 Options ReadOptions(int argc, char** argv) {
   Options options;
   if (const char* given = std::getenv("QUILLET_8086_TESTS"); given && *given)
-    options.folder = given;
+    options.folder = std::filesystem::path(CPU_SUITE_SOURCE_ROOT) / given;
   else
     options.folder = CPU_SUITE_TREE_CASES;
   for (int at = 1; at < argc; ++at) {

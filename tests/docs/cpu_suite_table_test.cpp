@@ -1,7 +1,9 @@
 // docs/emulated-pc.md's figures of the recorded 8086 cases are what cpu_suite
-// gives on the whole shared suite.  That suite lies beside the checkout
-// (../shared/cpu-8086/v1, as in CI) or where QUILLET_8086_TESTS names it; without
-// it the table cannot be checked here and the test is skipped.
+// gives on the whole shared suite.  That suite lies where QUILLET_8086_TESTS
+// names it (a relative path from the checkout's root), or when the variable is
+// unset beside the checkout (../shared/cpu-8086/v1, as in CI).  Without it, or
+// with the variable set empty (the sanitizer build, which runs the tree's own
+// cases), the table is not checked here and the test is skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,8 +19,9 @@ namespace quillet::docs_test {
 namespace {
 
 std::filesystem::path SharedCases() {
-  if (const char* given = std::getenv("QUILLET_8086_TESTS"); given && *given) return given;
-  return std::filesystem::path(QUILLET_SOURCE_DIR) / ".." / "shared" / "cpu-8086" / "v1";
+  const std::filesystem::path root(QUILLET_SOURCE_DIR);
+  if (const char* given = std::getenv("QUILLET_8086_TESTS")) return *given ? root / given : "";
+  return root / ".." / "shared" / "cpu-8086" / "v1";
 }
 
 // The markdown table that starts with `header`, up to the blank line after it.
@@ -31,7 +34,7 @@ std::string TableIn(const std::string& document, const std::string& header) {
 
 TEST(CpuSuiteTable, IsWhatTheSuiteGivesOnTheSharedCases) {
   const std::filesystem::path cases = SharedCases();
-  if (!std::filesystem::exists(cases / "metadata.json"))
+  if (cases.empty() || !std::filesystem::exists(cases / "metadata.json"))
     GTEST_SKIP() << "no shared 8086 cases at " << cases;
   test_support::TemporaryDirectory dir;
   const std::string tableFile = dir / "table.md";
