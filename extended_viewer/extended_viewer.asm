@@ -58,6 +58,7 @@
 ;   legend.inc           WriteLegendCells, BlankLegendCells, RestoreLegend,
 ;                        ShowPosition, ShowMessage, PromptOnLegend
 ;   find.inc             Find, FindNext, FindPrevious, ShowFound, ShowMatch,
+;                        ClearMatch,
 ;                        SearchForward, SearchBackward, SearchLine, FoldCase
 ;   go_to_line.inc       GoToLine
 ;   help.inc             ShowHelp
