@@ -5,6 +5,7 @@
 
 #include "options.hpp"
 #include "pcsim/scripted_run.hpp"
+#include "quillet/files/file_reading.hpp"
 #include "screen_print.hpp"
 
 namespace {
@@ -32,9 +33,14 @@ int main(int argc, char** argv) {
     return ExitRan;
   }
 
+  const quillet::files::FileRead read = quillet::files::ReadProgramFile(options->programPath);
+  if (!read.bytes) {
+    std::cerr << "pcsim: " << read.error << '\n';
+    return ExitUsage;
+  }
   RunReport result;
   try {
-    const std::vector<uint8_t> program = ReadProgramFile(options->programPath);
+    const std::vector<uint8_t> program(read.bytes->begin(), read.bytes->end());
     result = Machine(options->settings).run(program);
   } catch (const std::exception& failure) {
     std::cerr << "pcsim: " << failure.what() << '\n';

@@ -2,8 +2,6 @@
 // request, until the script is dry or the program ends.
 #include "pcsim/scripted_run.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace quillet::pcsim {
@@ -17,15 +15,6 @@ RunReport Machine::run(std::span<const uint8_t> program) const {
   for (const Key& key : settings_.keys)
     if (!live.press(key)) break;
   return live.report();
-}
-
-std::vector<uint8_t> ReadProgramFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot open " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  if (file.bad()) throw std::runtime_error("cannot read " + path);
-  return bytes;
 }
 
 }  // namespace quillet::pcsim

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "common/file_layout.hpp"
 #include "quillet/cli/command.hpp"
@@ -9,6 +10,8 @@
 #include "quillet/cli/program_input.hpp"
 #include "quillet/cli/report_format.hpp"
 #include "quillet/colour/colour_byte.hpp"
+#include "quillet/files/file_reading.hpp"
+#include "quillet/files/file_writing.hpp"
 #include "quillet/generated_file/generated_file.hpp"
 
 namespace quillet::cli {
@@ -39,36 +42,41 @@ int RunInfo(const std::string& name) {
   if (!loaded) return 1;
   const generated_file::GeneratedFile& file = *loaded;
   const uint32_t limit = layout::MaxGeneratedFileSize;
+  std::ostringstream out;
 
-  std::cout << name << "\n";
-  std::cout << "  lines:        " << GroupedNumber(file.lines.size());
+  out << (name == files::StandardStream ? "standard input" : name) << "\n";
+  out << "  lines:        " << GroupedNumber(file.lines.size());
   if (file.lineCount == layout::StoredLineCount) {
-    std::cout << " found (the line count was never filled in)";
+    out << " found (the line count was never filled in)";
   } else if (file.lines.size() != file.lineCount) {
-    std::cout << " found of " << GroupedNumber(file.lineCount) << " counted";
+    out << " found of " << GroupedNumber(file.lineCount) << " counted";
   }
-  std::cout << "\n";
-  std::cout << "  colour:       " << unsigned{file.colourByte} << " ($" << Hex2(file.colourByte)
-            << "), " << colour::DescribeColourByte(file.colourByte)
-            << (colour::HasBrightBackground(file.colourByte) ? " (a bright background)" : "")
-            << "\n";
+  out << "\n";
+  out << "  colour:       " << unsigned{file.colourByte} << " ($" << Hex2(file.colourByte) << "), "
+      << colour::DescribeColourByte(file.colourByte)
+      << (colour::HasBrightBackground(file.colourByte) ? " (a bright background)" : "") << "\n";
   if (file.viewer == generated_file::ViewerKind::Extended) {
-    std::cout << "  size:         " << GroupedNumber(file.fileSize) << " bytes; needs "
-              << GroupedNumber((file.memoryBytes + 1023) / 1024) << " KB of memory to run\n";
-    std::cout << "  compression:  LZ4, " << GroupedNumber(file.textBytes) << " bytes of text in "
-              << GroupedNumber(file.packedBytes) << " ("
-              << PercentOf(file.packedBytes, file.textBytes) << "%)\n";
+    out << "  size:         " << GroupedNumber(file.fileSize) << " bytes; needs "
+        << GroupedNumber((file.memoryBytes + 1023) / 1024) << " KB of memory to run\n";
+    out << "  compression:  LZ4, " << GroupedNumber(file.textBytes) << " bytes of text in "
+        << GroupedNumber(file.packedBytes) << " (" << PercentOf(file.packedBytes, file.textBytes)
+        << "%)\n";
   } else {
-    std::cout << "  size:         " << GroupedNumber(file.fileSize) << " bytes, "
-              << PercentOf(file.fileSize, limit) << "% of the limit of " << GroupedNumber(limit)
-              << (file.fileSize > limit ? " (too large for DOS to run it)" : "") << "\n";
+    out << "  size:         " << GroupedNumber(file.fileSize) << " bytes, "
+        << PercentOf(file.fileSize, limit) << "% of the limit of " << GroupedNumber(limit)
+        << (file.fileSize > limit ? " (too large for DOS to run it)" : "") << "\n";
   }
-  std::cout << "  longest line: " << Counted(file.longestLine, "character", "characters") << "\n";
-  std::cout << "  viewer:       "
-            << (file.viewer == generated_file::ViewerKind::Extended ? "extended, " : "")
-            << (file.viewerMatches ? "the one this quillet writes"
-                                   : "not the one this quillet writes (another Generator's)")
-            << "\n";
+  out << "  longest line: " << Counted(file.longestLine, "character", "characters") << "\n";
+  out << "  viewer:       "
+      << (file.viewer == generated_file::ViewerKind::Extended ? "extended, " : "")
+      << (file.viewerMatches ? "the one this quillet writes"
+                             : "not the one this quillet writes (another Generator's)")
+      << "\n";
+  // Written whole or reported: a full disk or a closed pipe is no success.
+  if (const std::string error = files::WriteStandardOutput(out.str()); !error.empty()) {
+    std::cerr << "quillet info: " << error << "\n";
+    return 1;
+  }
   return WarnIfDamaged(file, name, "info");
 }
 
@@ -81,7 +89,9 @@ Command AddInfoCommand(CLI::App& parent) {
   // The parent's list of subcommands shows the one-line description; the whole
   // of it heads the footer, ahead of the sections.
   app->footer("DESCRIPTION\n" + Indented(HelpParagraph(Description)) + "\n" + Footer);
-  app->add_option("NAME.COM", *name, OptionHelp("The generated program"))->required();
+  app->add_option("NAME.COM", *name,
+                  OptionHelp("The generated program; - reads it from standard input"))
+      ->required();
   command.app = app;
   command.run = [name] { return RunInfo(*name); };
   return command;

@@ -1,5 +1,6 @@
 // quillet make: a text file of today as a DOS program that shows it.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -7,11 +8,14 @@
 #include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
 #include "quillet/cli/command.hpp"
-#include "quillet/cli/file_io.hpp"
 #include "quillet/cli/help_text.hpp"
 #include "quillet/cli/report_format.hpp"
 #include "quillet/colour/colour_byte.hpp"
 #include "quillet/extended_file/extended_program.hpp"
+#include "quillet/files/file_reading.hpp"
+#include "quillet/files/file_writing.hpp"
+#include "quillet/files/output_targets.hpp"
+#include "quillet/generated_file/generated_file.hpp"
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
 #include "quillet/making/split_programs.hpp"
@@ -126,11 +130,11 @@ std::string CodePageNote(const tp::PreparedText& prepared) {
   return "";
 }
 
-std::string Summary(const std::string& name, const std::vector<std::string>& lines, uint32_t size,
+std::string Summary(const std::string& name, size_t lineCount, uint32_t size,
                     const tp::PreparedText& prepared, bool wholeText) {
   std::string line =
-      name + ": " + Counted(lines.size(), "line", "lines") + ", " + GroupedNumber(size) +
-      " bytes, " + std::to_string(PercentOf(size, layout::MaxGeneratedFileSize)) + "% of the limit";
+      name + ": " + Counted(lineCount, "line", "lines") + ", " + GroupedNumber(size) + " bytes, " +
+      std::to_string(PercentOf(size, layout::MaxGeneratedFileSize)) + "% of the limit";
   line += CodePageNote(prepared);
   if (!wholeText) return line;
   return line + "; " + Changes(prepared.counts);
@@ -174,12 +178,65 @@ int MakeExtended(const MakeOptions& options, const fs::path& target, const std::
   const extended_file::ExtendedProgram program =
       extended_file::MakeExtendedProgram(prepared.lines, colourByte, saveName);
   if (!program.ok) return Fail(fileName + ": " + program.refusal);
-  const std::vector<FileWrite> writes{
-      {target, std::string(program.bytes.begin(), program.bytes.end())}};
-  if (const std::string error = WriteFilesAtomically(writes); !error.empty()) return Fail(error);
-  if (!options.quiet)
-    std::cerr << ExtendedSummary(target.string(), prepared.lines, program, prepared) << "\n";
+  const std::string bytes(program.bytes.begin(), program.bytes.end());
+  const bool toStandardOutput = options.output == files::StandardStream;
+  const std::string error = toStandardOutput ? files::WriteStandardOutput(bytes)
+                                             : files::WriteFilesAtomically({{target, bytes}});
+  if (!error.empty()) return Fail(error);
+  if (!options.quiet) {
+    std::cerr << ExtendedSummary(toStandardOutput ? "standard output" : target.string(),
+                                 prepared.lines, program, prepared)
+              << "\n";
+  }
   return 0;
+}
+
+std::string Capitals(std::string name) {
+  for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  return name;
+}
+
+// Where one program goes: the folder's own file of that name in any letter
+// case, since DOS would run that one (NOTES.COM beside a new NOTES.com).
+struct ProgramFile {
+  fs::path path;
+  std::string error;
+};
+ProgramFile FindProgramFile(const fs::path& folder, const std::string& fileName) {
+  const files::NameInFolder found = files::FindNameIgnoringCase(folder, fileName);
+  if (found.match == files::CaseMatch::Several) {
+    return {{},
+            "more than one file in '" + (folder.empty() ? std::string(".") : folder.string()) +
+                "' is named " + fileName + " in some letter case, and DOS would take any of " +
+                "them; nothing written"};
+  }
+  return {folder / (found.match == files::CaseMatch::One ? found.name : fileName), ""};
+}
+
+// The parts of an earlier split of the same name that the new set does not
+// replace: generated files only, never a file of the user's that happens to be
+// named so.
+std::vector<fs::path> EarlierParts(const fs::path& folder, const std::string& fileName,
+                                   const std::vector<fs::path>& written) {
+  std::vector<std::string> writtenNames;
+  for (const fs::path& path : written) writtenNames.push_back(Capitals(path.filename().string()));
+  std::vector<fs::path> earlier;
+  std::error_code error;
+  fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    if (!making::IsPartNameOf(name, fileName)) continue;
+    if (std::find(writtenNames.begin(), writtenNames.end(), Capitals(name)) != writtenNames.end())
+      continue;
+    const fs::path path = folder / name;
+    const files::FileRead read = files::ReadInputFile(path.string(), layout::MaxGeneratedFileSize);
+    if (!read.bytes) continue;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(read.bytes->data());
+    if (!generated_file::ReadGeneratedFile(std::span(bytes, read.bytes->size())).file) continue;
+    earlier.push_back(path);
+  }
+  std::sort(earlier.begin(), earlier.end());
+  return earlier;
 }
 
 int RunMake(const MakeOptions& options) {
@@ -193,21 +250,48 @@ int RunMake(const MakeOptions& options) {
       codePage != tp::AutomaticCodePage)
     settings.codePage = codePage;
 
-  fs::path target = options.output.empty() ? fs::path(making::QuilgenOutputName(options.text))
-                                           : fs::path(options.output);
-  const std::string fileName = target.filename().string();
-  if (const std::string problem = making::ProgramNameProblem(fileName); !problem.empty())
-    return Fail(problem + (options.output.empty() ? "; choose one with -o" : ""));
-  if (fs::is_directory(target)) return Fail("'" + target.string() + "' is a folder");
-  std::error_code sameFileError;
-  if (fs::exists(target) && fs::equivalent(options.text, target, sameFileError)) {
-    return Fail("'" + target.string() + "' is the text itself; nothing written");
+  const bool fromStandardInput = options.text == files::StandardStream;
+  const bool toStandardOutput = options.output == files::StandardStream;
+  const std::string textName = fromStandardInput ? "standard input" : options.text;
+  if (toStandardOutput && options.split) {
+    return Fail("--split writes several files: it cannot write them to standard output");
+  }
+  if (fromStandardInput && options.output.empty()) {
+    return Fail("standard input has no name to give the program: name it with -o NAME.COM");
   }
 
-  const FileRead input = ReadWholeFile(options.text, MaxTextFileSize);
+  // The program's name: the one quilgen gives the text, or -o's.  On standard
+  // output it is the name inside the program only.
+  const fs::path requested = options.output.empty() || toStandardOutput
+                                 ? fs::path(making::QuilgenOutputName(options.text))
+                                 : fs::path(options.output);
+  if (!toStandardOutput) {
+    std::error_code error;
+    if (fs::is_directory(requested, error)) {
+      return Fail("'" + requested.string() + "' is a folder: name the program in it, as " +
+                  (requested / "NOTES.COM").string());
+    }
+  }
+  const std::string fileName = requested.filename().string();
+  if (const std::string problem = making::ProgramNameProblem(fileName); !problem.empty())
+    return Fail(problem + (options.output.empty() ? "; choose one with -o" : ""));
+  const fs::path folder = requested.parent_path();
+  ProgramFile single{requested, ""};
+  if (!toStandardOutput) {
+    single = FindProgramFile(folder, fileName);
+    if (!single.error.empty()) return Fail(single.error);
+    const files::OutputTarget target = files::FindOutputTarget(single.path);
+    if (!target.error.empty()) return Fail(target.error);
+    if (!fromStandardInput && files::IsSameFile(options.text, target.path)) {
+      return Fail("'" + single.path.string() + "' is the text itself; nothing written");
+    }
+  }
+  const fs::path& target = single.path;
+
+  files::FileRead input = files::ReadInputFile(options.text, MaxTextFileSize, true);
   if (!input.bytes) return Fail(input.error);
-  const std::string textName = options.text;
   const tp::PreparedText prepared = tp::PrepareText(*input.bytes, settings);
+  input.bytes.reset();  // the text's own bytes are not needed from here on
 
   if (options.strict && !prepared.changes.empty()) {
     PrintChanges(textName, prepared.changes, "error");
@@ -231,28 +315,60 @@ int RunMake(const MakeOptions& options) {
                 GroupedNumber(limit) + ": " + Counted(size - limit, "byte", "bytes") +
                 " must go (or use --split)");
   }
-  const making::SplitPrograms made =
-      making::MakeSplitPrograms(prepared.lines, fileName, colour.colourByte, limit);
-  if (made.parts.empty()) return Fail(made.error);
-  const std::vector<making::ProgramPart>& parts = made.parts;
-  std::vector<FileWrite> writes;
-  for (const making::ProgramPart& part : parts) {
-    writes.push_back(
-        {target.parent_path() / part.name, std::string(part.bytes.begin(), part.bytes.end())});
-  }
-  if (const std::string error = WriteFilesAtomically(writes); !error.empty()) return Fail(error);
+  // Each part goes to its temporary file as soon as it is made, so that the
+  // parts' bytes are never all held at once.
+  files::OutputSet output;
+  std::vector<fs::path> paths;
+  std::vector<size_t> lineCounts;
+  std::vector<uint32_t> sizes;
+  std::string standardOutputBytes;
+  const std::string failed = making::ForEachSplitProgram(
+      prepared.lines, fileName, colour.colourByte, limit,
+      [&](making::ProgramPart&& part, size_t number, size_t count) -> std::string {
+        fs::path path = target;
+        if (count > 1) {
+          if (const std::string problem = making::ProgramNameProblem(part.name); !problem.empty())
+            return "part " + std::to_string(number + 1) + ": " + problem +
+                   "; choose another with -o";
+          const ProgramFile file = FindProgramFile(folder, part.name);
+          if (!file.error.empty()) return file.error;
+          path = file.path;
+        }
+        paths.push_back(path);
+        lineCounts.push_back(part.lines.size());
+        sizes.push_back(static_cast<uint32_t>(part.bytes.size()));
+        const std::string_view bytes(reinterpret_cast<const char*>(part.bytes.data()),
+                                     part.bytes.size());
+        if (toStandardOutput) {
+          standardOutputBytes = bytes;
+          return "";
+        }
+        return output.add(path, bytes);
+      });
+  if (!failed.empty()) return Fail(failed);
+  std::vector<fs::path> earlier;
+  if (options.split) earlier = EarlierParts(folder, fileName, paths);
+  const std::string error =
+      toStandardOutput ? files::WriteStandardOutput(standardOutputBytes) : output.commit(earlier);
+  if (!error.empty()) return Fail(error);
 
   if (options.quiet) return 0;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    std::cerr << Summary(writes[i].target.string(), parts[i].lines,
-                         static_cast<uint32_t>(writes[i].bytes.size()), prepared, parts.size() == 1)
+  for (size_t i = 0; i < paths.size(); ++i) {
+    std::cerr << Summary(toStandardOutput ? "standard output" : paths[i].string(), lineCounts[i],
+                         sizes[i], prepared, paths.size() == 1)
               << "\n";
   }
-  if (parts.size() > 1) {
-    std::cerr << textName << ": split into " << parts.size() << " parts; "
+  if (paths.size() > 1) {
+    std::cerr << textName << ": split into " << paths.size() << " parts; "
               << Counted(prepared.counts.linesWrapped, "line", "lines") << " wrapped, "
               << Counted(prepared.counts.charactersReplaced, "character", "characters")
               << " replaced\n";
+  }
+  if (!earlier.empty()) {
+    std::string list;
+    for (const fs::path& path : earlier) list += (list.empty() ? "" : ", ") + path.string();
+    std::cerr << "removed " << list << ": " << (earlier.size() == 1 ? "a part" : "parts")
+              << " of an earlier split of " << fileName << " that the new one does not replace\n";
   }
   ReportNotes(textName, prepared, colour.colourByte);
   return 0;
@@ -268,12 +384,14 @@ Command AddMakeCommand(CLI::App& parent) {
   // The parent's list of subcommands shows the one-line description; the whole
   // of it heads the footer, ahead of the sections.
   app->footer("DESCRIPTION\n" + Indented(HelpParagraph(Description)) + "\n" + Footer);
-  app->add_option("TEXT", options->text, OptionHelp("The text file"))->required();
+  app->add_option("TEXT", options->text, OptionHelp("The text file; - reads standard input"))
+      ->required();
   app->add_option(
          "-o,--output", options->output,
          OptionHelp("The program's file, in any folder; its name a DOS 8.3 name ending in .COM. "
                     "Default: the name quilgen gives (TEXT's name up to its first dot, at most 8 "
-                    "characters, in capitals, and .com), in the current folder"))
+                    "characters, in capitals, and .com), in the current folder. - writes the "
+                    "program to standard output"))
       ->type_name("NAME.COM");
   app->add_option(
          "--colour,--color", options->colour,

@@ -10,7 +10,10 @@ namespace quillet::cli {
 // The exit code of an incomplete or damaged file, given as far as it goes.
 inline constexpr int ExitIncomplete = 3;
 
-// The file read whole and walked; on failure a one-line refusal has gone to
+// 'NAME', or standard input for "-".
+std::string ShownName(const std::string& name);
+
+// The file read whole and walked ("-": standard input); on failure a one-line refusal has gone to
 // standard error, "quillet COMMAND: ...".
 std::optional<generated_file::GeneratedFile> LoadProgram(const std::string& name,
                                                          const std::string& command);

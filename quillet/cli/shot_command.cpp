@@ -7,7 +7,8 @@
 
 #include "pcsim/scripted_run.hpp"
 #include "quillet/cli/command.hpp"
-#include "quillet/cli/file_io.hpp"
+#include "quillet/files/file_writing.hpp"
+#include "quillet/files/output_targets.hpp"
 #include "quillet/picture/png_file.hpp"
 #include "quillet/picture/psf_font.hpp"
 #include "quillet/picture/screen_picture.hpp"
@@ -44,13 +45,29 @@ bool Write(const pcsim::Page& page, bool monochrome, const picture::Font& font,
            const std::string& path) {
   std::string error;
   const auto png = picture::EncodePng(picture::DrawScreen(page, monochrome, font), error);
-  if (png) error = WriteFilesAtomically({{path, *png}});
+  if (png) error = files::WriteFilesAtomically({{path, *png}});
   if (error.empty()) return true;
   std::cerr << Who << ": " << (png ? error : "cannot make the picture: " + error) << '\n';
   return false;
 }
 
+// True for NAME.png in any letter case: the picture is a PNG whatever it is named.
+bool IsPngName(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return extension == ".png";
+}
+
 int RunShot(const ShotOptions& options) {
+  const std::string path = OutputPath(options);
+  if (!IsPngName(path)) {
+    std::cerr << Who << ": '" << path << "': the picture is a PNG, so its name must end in .png\n";
+    return ExitFailure;
+  }
+  if (files::IsSameFile(options.run.programPath, path)) {
+    std::cerr << Who << ": '" << path << "' is the program itself; nothing written\n";
+    return ExitFailure;
+  }
   auto prepared = preview::PrepareRun(options.run, Who);
   if (!prepared) return ExitFailure;
   std::string error;
@@ -71,7 +88,6 @@ int RunShot(const ShotOptions& options) {
     return ExitFailure;
   }
   const bool monochrome = pcsim::IsMonochrome(prepared->settings.adapter);
-  const std::string path = OutputPath(options);
   if (!options.everyKey) return Write(report.page(), monochrome, *font, path) ? 0 : ExitFailure;
   size_t number = 0;
   for (const pcsim::Snapshot& snapshot : report.snapshots) {

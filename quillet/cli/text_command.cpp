@@ -7,9 +7,11 @@
 #include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
 #include "quillet/cli/command.hpp"
-#include "quillet/cli/file_io.hpp"
 #include "quillet/cli/help_text.hpp"
 #include "quillet/cli/program_input.hpp"
+#include "quillet/files/file_reading.hpp"
+#include "quillet/files/file_writing.hpp"
+#include "quillet/files/output_targets.hpp"
 #include "quillet/generated_file/generated_file.hpp"
 
 namespace quillet::cli {
@@ -38,6 +40,7 @@ EXIT STATUS
 EXAMPLES
   quillet text NOTES.COM                  the text on standard output
   quillet text NOTES.COM -o notes.txt
+  quillet text - < NOTES.COM              the program from standard input
   quillet text NOTES.COM --dos -o NOTES.TXT && quilgen NOTES.TXT
 )";
 
@@ -66,24 +69,19 @@ std::string Render(const std::vector<std::string>& lines, const std::optional<st
 }
 
 int RunText(const TextOptions& options) {
+  const bool toStandardOutput = options.output.empty() || options.output == files::StandardStream;
+  if (!toStandardOutput && files::IsSameFile(options.program, options.output)) {
+    return Fail("'" + options.output + "' is the program itself; nothing written");
+  }
   const auto loaded = LoadProgram(options.program, "text");
   if (!loaded) return 1;
   const generated_file::GeneratedFile& file = *loaded;
-
-  std::error_code sameFileError;
-  if (!options.output.empty() &&
-      std::filesystem::equivalent(options.program, options.output, sameFileError)) {
-    return Fail("'" + options.output + "' is the program itself; nothing written");
-  }
   const std::string text =
       Render(file.lines, file.partialLine, options.dos, *code_pages::Find(options.codePage));
-  if (options.output.empty()) {
-    std::cout << text << std::flush;
-    if (!std::cout) return Fail("cannot write the text to standard output");
-  } else if (const std::string error = WriteFilesAtomically({{options.output, text}});
-             !error.empty()) {
-    return Fail(error);
-  }
+  const std::string error = toStandardOutput
+                                ? files::WriteStandardOutput(text)
+                                : files::WriteFilesAtomically({{options.output, text}});
+  if (!error.empty()) return Fail(error);
   return WarnIfDamaged(file, options.program, "text");
 }
 
@@ -96,11 +94,14 @@ Command AddTextCommand(CLI::App& parent) {
   // The parent's list of subcommands shows the one-line description; the whole
   // of it heads the footer, ahead of the sections.
   app->footer("DESCRIPTION\n" + Indented(HelpParagraph(Description)) + "\n" + Footer);
-  app->add_option("NAME.COM", options->program, OptionHelp("The generated program"))->required();
+  app->add_option("NAME.COM", options->program,
+                  OptionHelp("The generated program; - reads it from standard input"))
+      ->required();
   app->add_option(
          "-o,--output", options->output,
          OptionHelp(
-             "Write the text to FILE (replaced only when complete) instead of standard output"))
+             "Write the text to FILE (replaced only when complete) instead of standard output "
+             "(also -)"))
       ->type_name("FILE");
   app->add_flag(
       "--dos", options->dos,

@@ -6,8 +6,8 @@
 namespace quillet::making {
 namespace {
 
-uint32_t RecordSize(const std::string& line) {
-  return 1 + (line.empty() ? 1 : static_cast<uint32_t>(line.size()));
+uint64_t RecordSize(const std::string& line) {
+  return 1 + (line.empty() ? 1 : line.size());
 }
 
 }  // namespace
@@ -16,21 +16,23 @@ std::string ContinuationLine(const std::string& nextPartName) {
   return "Continued in " + nextPartName + ".";
 }
 
-std::vector<std::vector<std::string>> SplitIntoParts(const std::vector<std::string>& lines,
-                                                     uint32_t limit) {
-  if (GeneratedFileSize(lines) <= limit) return {lines};
+std::vector<PartRange> SplitIntoParts(std::span<const std::string> lines, uint32_t limit) {
+  // The records of the lines from start on, kept as the parts are cut off, so
+  // that whether the rest fits is known without going over it again.
+  uint64_t rest = 0;
+  for (const std::string& line : lines) rest += RecordSize(line);
+  if (layout::TemplateSize + rest <= limit) return {{0, lines.size()}};
   const uint32_t room = limit - 1 - MaxContinuationLineLength;
-  std::vector<std::vector<std::string>> parts;
+  std::vector<PartRange> parts;
   size_t start = 0;
   while (start < lines.size()) {
-    const std::vector<std::string> rest(lines.begin() + start, lines.end());
-    if (GeneratedFileSize(rest) <= limit) {
-      parts.push_back(rest);
+    if (layout::TemplateSize + rest <= limit) {
+      parts.push_back({start, lines.size()});
       break;
     }
     // The most lines from start that fit with a continuation line behind them.
     size_t end = start;
-    uint32_t size = layout::TemplateSize;
+    uint64_t size = layout::TemplateSize;
     while (end < lines.size() && size + RecordSize(lines[end]) <= room)
       size += RecordSize(lines[end++]);
     // Rather a blank line, else a page boundary, in the run's second half.
@@ -42,9 +44,10 @@ std::vector<std::vector<std::string>> SplitIntoParts(const std::vector<std::stri
       while (cut > half && (cut - start) % layout::PageHeight != 0) --cut;
       if (cut == half) cut = end;
     }
-    end = cut;
-    parts.emplace_back(lines.begin() + start, lines.begin() + end);
-    start = end;
+    if (cut == start) cut = start + 1;  // never an empty part
+    for (size_t i = start; i < cut; ++i) rest -= RecordSize(lines[i]);
+    parts.push_back({start, cut});
+    start = cut;
   }
   return parts;
 }

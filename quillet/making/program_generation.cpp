@@ -54,7 +54,7 @@ GeneratedProgram GenerateProgram(std::string_view inputName, std::string_view do
   return program;
 }
 
-uint32_t GeneratedFileSize(const std::vector<std::string>& lines) {
+uint32_t GeneratedFileSize(std::span<const std::string> lines) {
   uint32_t size = layout::TemplateSize;
   for (const std::string& line : lines) {
     size += 1 + (line.empty() ? 1 : static_cast<uint32_t>(line.size()));

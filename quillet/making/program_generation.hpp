@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ GeneratedProgram GenerateProgram(std::string_view inputName, std::string_view do
 
 // The size of the generated file for these lines: the Viewer, and one byte more
 // than each line (an empty line is stored as one blank).
-uint32_t GeneratedFileSize(const std::vector<std::string>& lines);
+uint32_t GeneratedFileSize(std::span<const std::string> lines);
 
 }  // namespace quillet::making
 

@@ -46,4 +46,31 @@ std::string PartName(std::string_view fileName, size_t number, size_t count) {
   return std::string(stem.substr(0, MaxStem - digits)) + digitsText + std::string(extension);
 }
 
+bool IsPartNameOf(std::string_view name, std::string_view fileName) {
+  const auto capital = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  const auto equal = [&](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (capital(a[i]) != capital(b[i])) return false;
+    }
+    return true;
+  };
+  const size_t dot = fileName.find('.');
+  const std::string_view stem = fileName.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? "" : fileName.substr(dot);
+  if (name.size() <= extension.size() ||
+      !equal(name.substr(name.size() - extension.size()), extension))
+    return false;
+  const std::string_view base = name.substr(0, name.size() - extension.size());
+  for (size_t digits = 1; digits < MaxStem; ++digits) {
+    const std::string_view kept = stem.substr(0, MaxStem - digits);
+    if (base.size() != kept.size() + digits || !equal(base.substr(0, kept.size()), kept)) continue;
+    const std::string_view number = base.substr(kept.size());
+    bool allDigits = true;
+    for (char c : number) allDigits = allDigits && c >= '0' && c <= '9';
+    if (allDigits && number.find_first_not_of('0') != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace quillet::making

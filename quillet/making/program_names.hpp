@@ -19,4 +19,8 @@ std::string ProgramNameProblem(std::string_view fileName);
 // NOTES.COM gives NOTES1.COM, LONGNAME.COM gives LONGNAM1.COM.
 std::string PartName(std::string_view fileName, size_t number, size_t count);
 
+// True when name, in any letter case of a to z, is what PartName gives for
+// fileName with some number of parts: NOTES1.COM and NOTES01.COM of NOTES.COM.
+bool IsPartNameOf(std::string_view name, std::string_view fileName);
+
 }  // namespace quillet::making

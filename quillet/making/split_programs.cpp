@@ -7,34 +7,46 @@
 
 namespace quillet::making {
 
-SplitPrograms MakeSplitPrograms(const std::vector<std::string>& lines, const std::string& fileName,
-                                uint8_t colourByte, uint32_t limit) {
-  std::vector<std::vector<std::string>> runs = SplitIntoParts(lines, limit);
-  SplitPrograms made;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    made.parts.push_back(
-        {runs.size() == 1 ? fileName : PartName(fileName, i + 1, runs.size()), {}, {}});
-  }
+std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std::string& fileName,
+                                uint8_t colourByte, uint32_t limit, const TakePart& take) {
+  const std::vector<PartRange> runs = SplitIntoParts(lines, limit);
+  const auto nameOf = [&](size_t i) {
+    return runs.size() == 1 ? fileName : PartName(fileName, i + 1, runs.size());
+  };
   // The core names its output after its input and refuses a name DOS cannot use:
   // it is given the program's own name part, checked by the caller, as the text's name.
   const std::string inputName = fileName.substr(0, fileName.find('.')) + ".TXT";
   for (size_t i = 0; i < runs.size(); ++i) {
+    ProgramPart part;
+    part.name = nameOf(i);
+    part.lines.assign(lines.begin() + static_cast<long>(runs[i].begin),
+                      lines.begin() + static_cast<long>(runs[i].end));
     if (i + 1 < runs.size()) {
-      std::string next = made.parts[i + 1].name;
+      std::string next = nameOf(i + 1);
       for (char& c : next) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-      runs[i].push_back(ContinuationLine(next));
+      part.lines.push_back(ContinuationLine(next));
     }
     GeneratedProgram program =
-        GenerateProgram(inputName, text_preparation::DosText(runs[i]), colourByte);
+        GenerateProgram(inputName, text_preparation::DosText(part.lines), colourByte);
     if (!program.ok) {
-      made.error = "the Generator stopped with exit code " + std::to_string(program.exitCode) +
-                   ": " + program.console;
-      made.parts.clear();
-      return made;
+      return "the Generator stopped with exit code " + std::to_string(program.exitCode) + ": " +
+             program.console;
     }
-    made.parts[i].lines = std::move(runs[i]);
-    made.parts[i].bytes = std::move(program.bytes);
+    part.bytes = std::move(program.bytes);
+    if (std::string error = take(std::move(part), i, runs.size()); !error.empty()) return error;
   }
+  return "";
+}
+
+SplitPrograms MakeSplitPrograms(const std::vector<std::string>& lines, const std::string& fileName,
+                                uint8_t colourByte, uint32_t limit) {
+  SplitPrograms made;
+  made.error = ForEachSplitProgram(lines, fileName, colourByte, limit,
+                                   [&made](ProgramPart&& part, size_t, size_t) {
+                                     made.parts.push_back(std::move(part));
+                                     return std::string();
+                                   });
+  if (!made.error.empty()) made.parts.clear();
   return made;
 }
 

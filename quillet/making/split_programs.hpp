@@ -4,6 +4,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,12 @@ struct SplitPrograms {
 // keeps to limit bytes.
 SplitPrograms MakeSplitPrograms(const std::vector<std::string>& lines, const std::string& fileName,
                                 uint8_t colourByte, uint32_t limit);
+
+// The same parts one at a time, so that a large text's parts are never all held
+// at once: take gets each part with its number (from 0) and the count, and gives
+// an error line to stop, or "".  Gives the error, or "".
+using TakePart = std::function<std::string(ProgramPart&& part, size_t number, size_t count)>;
+std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std::string& fileName,
+                                uint8_t colourByte, uint32_t limit, const TakePart& take);
 
 }  // namespace quillet::making

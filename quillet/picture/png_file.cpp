@@ -12,14 +12,13 @@ std::optional<std::string> EncodePng(const Picture& picture, std::string& error)
   image.width = static_cast<png_uint_32>(picture.width);
   image.height = static_cast<png_uint_32>(picture.height);
   image.format = PNG_FORMAT_RGB;
-  // The first call measures, the second writes.
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgb.data(), 0, nullptr)) {
-    std::string bytes(size, '\0');
-    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.rgb.data(), 0, nullptr)) {
-      bytes.resize(size);
-      return bytes;
-    }
+  // One call into room for the largest PNG the picture can give: a first call
+  // that only measures would compress the whole picture as well.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::string bytes(size, '\0');
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.rgb.data(), 0, nullptr)) {
+    bytes.resize(size);
+    return bytes;
   }
   error = image.message;
   png_image_free(&image);

@@ -5,6 +5,7 @@
 
 #include "pcsim/hex.hpp"
 #include "pcsim/scripted_run.hpp"
+#include "quillet/files/file_reading.hpp"
 
 namespace quillet::preview {
 
@@ -18,12 +19,12 @@ std::optional<PreparedRun> PrepareRun(const pcsim::ProgramRunOptions& options,
   }
   PreparedRun prepared;
   prepared.settings = std::move(*settings);
-  try {
-    prepared.program = pcsim::ReadProgramFile(options.programPath);
-  } catch (const std::exception& failure) {
-    std::cerr << who << ": " << failure.what() << '\n';
+  files::FileRead read = files::ReadProgramFile(options.programPath);
+  if (!read.bytes) {
+    std::cerr << who << ": " << read.error << '\n';
     return std::nullopt;
   }
+  prepared.program.assign(read.bytes->begin(), read.bytes->end());
   return prepared;
 }
 

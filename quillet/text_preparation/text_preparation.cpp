@@ -132,7 +132,7 @@ PreparedText PrepareText(std::string_view bytes, const PreparationSettings& sett
   return text;
 }
 
-std::string DosText(const std::vector<std::string>& lines) {
+std::string DosText(std::span<const std::string> lines) {
   std::string text;
   for (const std::string& line : lines) {
     text += line;

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,6 @@ struct PreparedText {
 PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings);
 
 // The lines as a DOS text: each ended by CR LF.
-std::string DosText(const std::vector<std::string>& lines);
+std::string DosText(std::span<const std::string> lines);
 
 }  // namespace quillet::text_preparation

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "quillet shot: cannot read the key list 'PgDown'"},
                       RefusalCase{"missing program",
                                   {"NOSUCH.com", "-o", "out.png"},
-                                  "quillet shot: cannot open NOSUCH.com"},
+                                  "quillet shot: cannot read 'NOSUCH.com': No such file"},
                       RefusalCase{"a fault",
                                   {"HALT.com", "-o", "out.png"},
                                   "quillet shot: the program stopped: halted"},

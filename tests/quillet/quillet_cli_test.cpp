@@ -183,11 +183,14 @@ TEST_F(QuilletCli, BadOptionsAreOneLineAndExitCodeOne) {
     EXPECT_EQ(result.exitCode, 1) << words[0];
     EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
         << result.standardError;
-    EXPECT_TRUE(result.standardError.starts_with("quillet: ")) << result.standardError;
+    // One form: the program and the subcommand.
+    EXPECT_TRUE(result.standardError.starts_with("quillet " + words[0] + ": "))
+        << result.standardError;
   }
   EXPECT_FALSE(exists("T.com"));
   EXPECT_EQ(runQuillet({"make", "t.txt", "--width", "12.5"}).standardError,
-            "quillet: --width: '12.5' is not a whole number from 1 to 80 (--help explains)\n");
+            "quillet make: --width: '12.5' is not a whole number from 1 to 80 (quillet make --help "
+            "explains)\n");
   EXPECT_EQ(runQuillet({"make", "--help"}).exitCode, 0);
 }
 

@@ -185,8 +185,8 @@ TEST(Preparation, NarrowerWidthWrapsThere) {
 }
 
 TEST(Preparation, DosTextEndsEveryLineWithCrLf) {
-  EXPECT_EQ(DosText({"a", "", "b"}), "a\r\n\r\nb\r\n");
-  EXPECT_EQ(DosText({}), "");
+  EXPECT_EQ(DosText(Lines{"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(DosText(Lines{}), "");
 }
 
 // quillet make's --width and the web page's Width take the same words.

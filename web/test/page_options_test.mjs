@@ -21,7 +21,7 @@ const generations = (page) => page.evaluate(() => Number(document.body.dataset.g
 
 // quillet make's message as the page words it: the page's field for the option.
 const asOnThePage = (line) =>
-  line.replace(/^quillet make: /, "").replace(/^quillet: --width: (.*) \(--help explains\)$/, "Width: $1");
+  line.replace(/^quillet make: /, "").replace(/^--width: (.*) \(quillet make --help explains\)$/, "Width: $1");
 
 test("each option is taken and refused as native quillet make takes and refuses it, with its message", async () => {
   const page = await openPage(served());

@@ -29,7 +29,4 @@ class Machine {
   MachineSettings settings_;
 };
 
-// The bytes of a program file; throws std::runtime_error if it cannot be read.
-std::vector<uint8_t> ReadProgramFile(const std::string& path);
-
 }  // namespace quillet::pcsim

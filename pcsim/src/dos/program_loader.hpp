@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "bus/bus.hpp"
+#include "common/pc_services.hpp"
 
 namespace quillet::pcsim {
 
 inline constexpr size_t MaxCommandTail = 126;  // count at 80h, CR at 81h + count, all below 100h
-inline constexpr uint16_t TopOfMemorySegment = 0xA000;        // 640 KiB
-inline constexpr size_t MaxComProgram = 0x10000 - 0x100 - 2;  // the stack's 0 word stays clear
+inline constexpr uint16_t TopOfMemorySegment = 0xA000;          // 640 KiB
+inline constexpr size_t MaxComProgram = pc::MaxComProgramSize;  // the stack's 0 word stays clear
 
 // Throws std::invalid_argument when the program or the tail does not fit.
 void LoadComProgram(Bus& bus, uint16_t segment, std::span<const uint8_t> program,

@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
+#include <stdexcept>
+
 #include "pcsim/scripted_run.hpp"
+#include "quillet/files/file_reading.hpp"
 
 namespace quillet::pcsim::testing {
 
 inline std::vector<uint8_t> Fixture(const std::string& name) {
-  return ReadProgramFile(std::string(PCSIM_FIXTURE_DIR) + "/" + name + ".com");
+  const files::FileRead read =
+      files::ReadProgramFile(std::string(PCSIM_FIXTURE_DIR) + "/" + name + ".com");
+  if (!read.bytes) throw std::runtime_error(read.error);
+  return std::vector<uint8_t>(read.bytes->begin(), read.bytes->end());
 }
 
 inline RunReport RunFixture(const std::string& name, MachineSettings settings = {}) {
