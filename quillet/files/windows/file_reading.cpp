@@ -1,6 +1,7 @@
 // Reading input through Win32 calls on wide names.
 #include <windows.h>
 
+#include <filesystem>
 #include <system_error>
 
 #include "quillet/files/file_messages.hpp"
