@@ -1,11 +1,13 @@
 #include "two_runs.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "drive_platform.hpp"
 #include "generator/core/generator.hpp"
 #include "generator/platform/dos/command_tail.hpp"
 #include "pcsim/scripted_run.hpp"
+#include "quillet/files/file_reading.hpp"
 
 namespace quillet::quilgen_com {
 namespace {
@@ -94,7 +96,11 @@ EmulatedRun RunOnEmulatedPc(const GeneratorRun& run) {
 }
 
 const std::vector<uint8_t>& QuilgenCom() {
-  static const std::vector<uint8_t> program = pcsim::ReadProgramFile(QUILGEN_COM_8086);
+  static const std::vector<uint8_t> program = [] {
+    const files::FileRead read = files::ReadProgramFile(QUILGEN_COM_8086);
+    if (!read.bytes) throw std::runtime_error(read.error);
+    return std::vector<uint8_t>(read.bytes->begin(), read.bytes->end());
+  }();
   return program;
 }
 
