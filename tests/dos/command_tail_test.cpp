@@ -24,6 +24,11 @@ struct TailCase {
   std::vector<std::string> words;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const TailCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.tail);
+}
+
 class CommandTailWords : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(CommandTailWords, AreCutAtRunsOfCodesUpTo32) {

@@ -20,6 +20,10 @@ struct FoldCase {
   std::string folded;
 };
 
+void PrintTo(const FoldCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.path);
+}
+
 class ShortNames : public ::testing::TestWithParam<FoldCase> {};
 
 TEST_P(ShortNames, KeepEightAndThreeCharacters) {
@@ -42,6 +46,11 @@ struct SameCase {
   std::string b;
   bool same;
 };
+
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const SameCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.a) << " and " << ::testing::PrintToString(c.b);
+}
 
 class SameFile : public ::testing::TestWithParam<SameCase> {};
 

@@ -28,6 +28,11 @@ struct Case {
   std::string text;  // the contents of notes.txt
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.what;
+}
+
 std::string Repeated(const std::string& line, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += line;

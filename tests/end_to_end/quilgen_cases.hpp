@@ -2,6 +2,7 @@
 // platform: the expected bytes of a generated file, and the command lines that
 // stop before any file is written, with their exit codes and console texts.
 #pragma once
+#include <gtest/gtest.h>
 #include <stdint.h>
 
 #include <string>
@@ -28,6 +29,11 @@ struct ExitCase {
   int exitCode;
   std::string console;  // after the banner, with line ends as "\n"
 };
+
+// A failing case shows its own words, not a dump of its bytes.
+inline void PrintTo(const ExitCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.words);
+}
 
 // Run in a folder holding in.txt and a folder named folder; none may create
 // IN.com or write to standard output.  Each platform adds its devices.

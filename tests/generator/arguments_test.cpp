@@ -71,6 +71,10 @@ struct WordsCase {
   uint8_t colorByte;
 };
 
+void PrintTo(const WordsCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.second) << " " << ::testing::PrintToString(c.third);
+}
+
 class ReadSwitchesAndNumbers : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(ReadSwitchesAndNumbers, SetTabsAndColor) {
@@ -101,6 +105,11 @@ struct RefusalCase {
   std::vector<std::string> words;
   std::string message;
 };
+
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.words);
+}
 
 class RefuseArguments : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -45,6 +45,11 @@ struct FailureCase {
   size_t fileSize;      // SIZE_MAX: no file
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class RunFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(RunFailures, StopWithTheReport) {
@@ -157,6 +162,10 @@ struct BreakCase {
   std::string console;  // after the banner
   size_t fileSize;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* out) {
+  *out << "console write " << c.consoleWrite;
+}
 
 class CtrlBreak : public ::testing::TestWithParam<BreakCase> {};
 

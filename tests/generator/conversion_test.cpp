@@ -113,6 +113,11 @@ struct DotCase {
   std::string dots;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const DotCase& c, std::ostream* out) {
+  *out << c.lines << " lines";
+}
+
 class ProgressDots : public ::testing::TestWithParam<DotCase> {};
 
 TEST_P(ProgressDots, OneDotForEvery25Lines) {

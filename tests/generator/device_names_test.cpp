@@ -14,6 +14,11 @@ struct DeviceCase {
   bool device;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.namePart);
+}
+
 class DeviceNames : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(DeviceNames, AreTheDevicesInAnyLetterCase) {

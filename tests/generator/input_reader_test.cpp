@@ -37,6 +37,11 @@ struct ReaderCase {
   std::vector<std::string> lines;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class InputReaderLines : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(InputReaderLines, DeliverTheLinesOfTheText) {

@@ -26,6 +26,11 @@ struct LineCase {
   std::string stored;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class PrepareLineCases : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(PrepareLineCases, StoreTheLine) {

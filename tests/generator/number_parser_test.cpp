@@ -13,6 +13,11 @@ struct NumberCase {
   int32_t value;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const NumberCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.word);
+}
+
 class ParseNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(ParseNumberTest, GivesValueOrFailure) {

@@ -24,6 +24,11 @@ struct NameCase {
   std::string output;  // the name the refusal gives
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.input);
+}
+
 class RefusedOutputNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(RefusedOutputNames, OneLineExitOne_NothingCreated) {

@@ -22,6 +22,11 @@ struct NameCase {
   std::string output;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.input);
+}
+
 class DosOutputName : public ::testing::TestWithParam<NameCase> {};
 
 // Current drive C:, whose current directory is \DOCS\TEXT; drive A: is at its root.

@@ -40,6 +40,11 @@ struct FieldCase {
   uint32_t stored;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DataBlockFields : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(DataBlockFields, HoldTheirStoredValues) {

@@ -6,7 +6,7 @@
 #include "support/fixtures.hpp"
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 constexpr uint16_t Buffer = layout::LoadAddress + layout::DataBlockOffset;
@@ -61,4 +61,4 @@ TEST(BusTraffic, InstructionPointerWrapsInsideTheSegment) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

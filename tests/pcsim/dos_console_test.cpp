@@ -8,7 +8,7 @@
 
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 using namespace std::string_literals;
@@ -178,6 +178,22 @@ TEST(DosConsole, RedirectedOutputIsCapturedAndLeavesTheScreen) {
   EXPECT_EQ(result.cell(7, 3), (Cell{' ', 0x07}));
 }
 
+// DS:DX and the count address bytes of one segment: past offset FFFFh the write
+// goes on at offset 0 of DS, where the program segment prefix begins with its
+// INT 20h (CDh 20h), not at the next segment's bytes.
+TEST(DosConsole, HandleWriteWrapsItsOffsetInsideTheSegment) {
+  MachineSettings settings;
+  settings.standardOutput = StandardOutput::Captured;
+  TinyProgram program;
+  program.bytes({0xC6, 0x06, 0xFF, 0xFF, 'A'});  // mov byte [0FFFFh], 'A'
+  program.mov(R8::Ah, 0x40).mov(R16::Bx, 1).mov(R16::Cx, 3).mov(R16::Dx, 0xFFFF);
+  program.interrupt(0x21).keepAxAndFlags().waitForKey();
+  RunReport result = RunProgram(program, settings);
+  ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
+  EXPECT_EQ(result.standardOutput, "A\xCD\x20");
+  EXPECT_EQ(result.registers.si, 3);
+}
+
 struct HandleCase {
   const char* what;
   uint16_t handle;
@@ -211,4 +227,4 @@ INSTANTIATE_TEST_SUITE_P(
                       HandleCase{"a closed standard output", 1, StandardOutput::Closed}));
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

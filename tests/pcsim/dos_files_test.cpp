@@ -10,7 +10,7 @@
 #include "dos/drive.hpp"
 #include "support/fixtures.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 constexpr uint16_t LastCall = 0x476;  // where file_copy notes the function it called last
@@ -146,6 +146,10 @@ struct NameCase {
   std::string_view firstBytes;  // what a read gives then
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(std::string(c.name));
+}
+
 class DriveNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DriveNames, OpenAsDosDoes) {
@@ -271,4 +275,4 @@ TEST(CtrlBreak, NeverPressedNeverSeen) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

@@ -9,7 +9,7 @@
 
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 constexpr uint8_t Es = 0xC0;  // the ModR/M of MOV ES, AX
@@ -166,4 +166,4 @@ TEST(ExeLoader, RefusesAModuleLargerThanMemory) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

@@ -4,7 +4,7 @@
 
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 struct MachineCase {
@@ -57,4 +57,4 @@ TEST(Equipment, ScreenStartsBlankInGreyOnBlack) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

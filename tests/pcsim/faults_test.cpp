@@ -5,7 +5,7 @@
 #include "support/fixtures.hpp"
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 void ExpectFault(const RunReport& result, Fault fault, uint16_t ip) {
@@ -205,4 +205,4 @@ TEST(Faults, TimeoutEndsARunThatNeverStops) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

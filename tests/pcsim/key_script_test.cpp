@@ -6,7 +6,7 @@
 #include "support/fixtures.hpp"
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 using namespace std::string_literals;
@@ -100,4 +100,4 @@ TEST_P(ExitCode, ComesFromAlOfFunction4Ch) {
 INSTANTIATE_TEST_SUITE_P(KeyScript, ExitCode, ::testing::Values(0, 1, 255));
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

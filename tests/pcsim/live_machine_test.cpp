@@ -10,7 +10,7 @@
 
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 // Waits for a key, then counts in AX for ever: inc ax; jmp back.
@@ -108,4 +108,4 @@ TEST(LiveMachine, StartRefusesWithoutThrowing) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

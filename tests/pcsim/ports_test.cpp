@@ -6,7 +6,7 @@
 #include "support/fixtures.hpp"
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 constexpr uint16_t Stored = layout::LoadAddress + layout::DataBlockOffset;
@@ -84,4 +84,4 @@ INSTANTIATE_TEST_SUITE_P(Ports, ModeControl,
                                            Adapter::Mda));
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

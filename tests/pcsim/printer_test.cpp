@@ -5,7 +5,7 @@
 
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 constexpr uint16_t PrinterHandle = 4;
@@ -74,4 +74,4 @@ TEST(CriticalErrors, WithoutAHandlerDosWouldAskOverTheScreen) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

@@ -9,7 +9,7 @@
 #include "support/fixtures.hpp"
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 RunReport RunWithTail(std::string tail) {
@@ -74,4 +74,4 @@ TEST(ProgramLoader, RefusesWhatDoesNotFit) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

@@ -7,7 +7,7 @@
 
 #include "support/fixtures.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 constexpr uint16_t TargetNop = 0x200;
@@ -68,4 +68,4 @@ TEST(RewrittenCode, InScreenMemoryByTheBiosIsCheckedAgain) {
 }
 
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

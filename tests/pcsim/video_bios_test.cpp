@@ -7,7 +7,7 @@
 
 #include "support/tiny_program.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 namespace {
 
 // Row r holds the letter 'A' + r in attribute 40h + r, so a moved row shows
@@ -264,4 +264,4 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   "INT 10h function 10h with AL 02h, BL 00h"}));
 }  // namespace
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

@@ -52,6 +52,11 @@ struct GoldenCase {
   std::vector<std::string> words;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+  *out << c.golden;
+}
+
 class GoldenPicture : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenPicture, MatchesPixelForPixel) {
@@ -115,6 +120,10 @@ struct RefusalCase {
   std::vector<std::string> words;
   const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class ShotRefusal : public ::testing::TestWithParam<RefusalCase> {};
 

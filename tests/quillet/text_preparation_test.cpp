@@ -21,6 +21,11 @@ struct Case {
   Encoding encoding = Encoding::Detect;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
 std::string Repeat(const std::string& word, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += (i ? " " : "") + word;
@@ -48,6 +53,8 @@ const Case Cases[] = {
     {"Cp437ConsoleCodesBecomeText", "\x07\x1A\x1B\x08\r\n", {"*-><-#"}, 4, 0, Encoding::Cp437},
     {"Latin1", "Caf\xE9 \xA9", {"Caf\x82 (c)"}, 1, 0, Encoding::Latin1},
     {"Cp1252", "\x93quoted\x94 \x80", {"\"quoted\" EUR"}, 3, 0, Encoding::Cp1252},
+    // Latin-1 has control codes where CP1252 has its quotes and the euro sign.
+    {"Latin1IsNotCp1252", "\x93quoted\x94 \x80", {"?quoted? ?"}, 3, 0, Encoding::Latin1},
     {"TabsToStopsFromZero",
      "\tX\nab\tX\nabcdefgh\tX\n",
      {"        X", "ab      X", "abcdefgh        X"}},
@@ -65,6 +72,16 @@ const Case Cases[] = {
     {"NumberedItemKeepsTextIndentation",
      " 12. " + Paragraph + "\n",
      {" 12. " + Repeat("word", 15), "     " + Repeat("word", 15)},
+     0,
+     1},
+    {"ThreeDigitItemKeepsTextIndentation",
+     "100. " + Paragraph + "\n",
+     {"100. " + Repeat("word", 15), "     " + Repeat("word", 15)},
+     0,
+     1},
+    {"FourDigitsAreNoListMarker",
+     "1000. " + Paragraph + "\n",
+     {"1000. " + Repeat("word", 15), Repeat("word", 15)},
      0,
      1},
     {"WordLongerThanALineIsBroken",

@@ -20,6 +20,11 @@ struct SessionCase {
   pcsim::StandardOutput output = pcsim::StandardOutput::Console;
 };
 
+// A failing case shows its own words, not a dump of its bytes.
+void PrintTo(const SessionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 void ExpectSameCounters(const pcsim::Counters& a, const pcsim::Counters& b, const std::string& at) {
   EXPECT_EQ(a.instructions, b.instructions) << at;
   EXPECT_EQ(a.bus, b.bus) << at;

@@ -9,7 +9,7 @@
 #include "pcsim/scripted_run.hpp"
 #include "quillet/files/file_reading.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 
 inline std::vector<uint8_t> Fixture(const std::string& name) {
   const files::FileRead read =
@@ -27,4 +27,4 @@ inline uint8_t ProgramByte(const RunReport& result, uint16_t offset) {
   return result.programMemory.at(offset);
 }
 
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

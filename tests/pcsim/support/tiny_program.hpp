@@ -9,7 +9,7 @@
 
 #include "pcsim/scripted_run.hpp"
 
-namespace quillet::pcsim::testing {
+namespace quillet::pcsim::test_support {
 
 enum class R16 : uint8_t { Ax, Cx, Dx, Bx, Sp, Bp, Si, Di };
 enum class R8 : uint8_t { Al, Cl, Dl, Bl, Ah, Ch, Dh, Bh };
@@ -60,4 +60,4 @@ inline RunReport RunProgram(const TinyProgram& program, MachineSettings settings
   return Machine(std::move(settings)).run(program.image());
 }
 
-}  // namespace quillet::pcsim::testing
+}  // namespace quillet::pcsim::test_support

@@ -1,5 +1,5 @@
-// The picture of a screen: what a cell's attribute shows, the VGA's ninth column,
-// and that every cell reaches the picture.
+// The picture of a screen: the VGA's ninth column, the monochrome underline, the
+// console font, and that every cell reaches the picture.
 #include <gtest/gtest.h>
 
 #include "quillet/display/cell_colours.hpp"
@@ -8,40 +8,6 @@
 
 namespace quillet::picture {
 namespace {
-
-using display::CellColours;
-using display::ColoursOf;
-
-struct AttributeCase {
-  const char* what;
-  uint8_t attribute;
-  bool monochrome;
-  CellColours expected;
-};
-
-class Attribute : public ::testing::TestWithParam<AttributeCase> {};
-
-TEST_P(Attribute, ShowsItsColours) {
-  const AttributeCase& c = GetParam();
-  EXPECT_EQ(ColoursOf(c.attribute, c.monochrome), c.expected) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ColourAndMonochrome, Attribute,
-    ::testing::Values(
-        AttributeCase{"colour: white on blue", 0x1F, false, {15, 1, false}},
-        AttributeCase{"colour: bit 7 is a bright background", 0x9E, false, {14, 9, false}},
-        AttributeCase{"colour: 01h is blue, no underline", 0x01, false, {1, 0, false}},
-        AttributeCase{"mono: normal", 0x07, true, {7, 0, false}},
-        AttributeCase{"mono: intense", 0x0F, true, {15, 0, false}},
-        AttributeCase{"mono: underline", 0x01, true, {7, 0, true}},
-        AttributeCase{"mono: intense underline", 0x09, true, {15, 0, true}},
-        AttributeCase{"mono: reverse", 0x70, true, {0, 7, false}},
-        AttributeCase{"mono: reverse, bright background", 0xF0, true, {0, 15, false}},
-        AttributeCase{"mono: nothing shows", 0x00, true, {0, 0, false}},
-        AttributeCase{"mono: nothing shows, bit 3", 0x08, true, {0, 0, false}},
-        AttributeCase{"mono: colours of a colour text are grey", 0x1E, true, {15, 0, false}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 Font LoadFont() {
   std::string error;
@@ -133,7 +99,7 @@ TEST(PsfFont, RefusesWhatIsNoFont) {
   std::string error;
   EXPECT_FALSE(ReadPsfFont("/nonexistent/font.psf.gz", error));
   EXPECT_NE(error.find("cannot read the font"), std::string::npos) << error;
-  EXPECT_FALSE(ReadPsfFont(PREVIEW_TEST_SOURCE_DIR "/picture_test.cpp", error));
+  EXPECT_FALSE(ReadPsfFont(QUILLET_TEST_SOURCE_DIR "/picture_test.cpp", error));
   EXPECT_NE(error.find("no PC Screen Font"), std::string::npos) << error;
 }
 

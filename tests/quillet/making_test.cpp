@@ -1,0 +1,89 @@
+// Making programs: the DOS names of generated programs and of their parts, and a
+// text too large for one program split into parts.
+#include "quillet/making/program_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/file_layout.hpp"
+#include "generator/core/output_name.hpp"
+#include "quillet/making/parts.hpp"
+#include "quillet/making/program_generation.hpp"
+
+namespace quillet {
+namespace {
+
+TEST(ProgramNames, ProgramNamesAndPartNames) {
+  for (const char* name : {"NOTES.COM", "notes.com", "A.COM", "LONGNAME.Com", "GPL-3.com"}) {
+    EXPECT_TRUE(making::IsDosProgramName(name)) << name;
+  }
+  for (const char* name : {"NOTES.TXT", "LONGNAME1.COM", ".COM", "MY NOTES.COM", "A.B.COM", "NOTES",
+                           "CON.COM", "nul.com", "Aux.Com", "LPT1.COM", "com3.com", "CLOCK$.COM"}) {
+    EXPECT_FALSE(making::IsDosProgramName(name)) << name;
+  }
+  EXPECT_EQ(making::ProgramNameProblem("NOTES.COM"), "");
+  EXPECT_EQ(making::ProgramNameProblem("MY NOTES.COM"),
+            "'MY NOTES.COM' is not a name DOS can run: 1 to 8 letters, digits or "
+            "!#$%&'()-@^_`{}~, then .COM");
+  EXPECT_EQ(making::PartName("NOTES.COM", 2, 3), "NOTES2.COM");
+  EXPECT_EQ(making::PartName("LONGNAME.COM", 1, 3), "LONGNAM1.COM");
+  EXPECT_EQ(making::PartName("LONGNAME.com", 12, 12), "LONGNA12.com");
+  EXPECT_EQ(making::PartName("NOTES.COM", 3, 12), "NOTES03.COM");
+}
+
+// A program name takes exactly the characters the Generator's output name takes:
+// 7Fh and bytes from 80h on, as DOS does, and none of its separators.
+TEST(ProgramNames, TakeTheCharactersTheGeneratorTakes) {
+  for (int byte = 1; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    EXPECT_EQ(making::IsDosProgramName(std::string(1, c) + ".COM"), IsDosNameCharacter(c))
+        << "byte " << byte;
+  }
+  EXPECT_TRUE(making::IsDosProgramName("NOTE\x7F.COM"));
+  EXPECT_TRUE(making::IsDosProgramName("\x80\xFF.COM"));
+}
+
+// A part ends where it is full, with room for the longest continuation line: 48
+// lines of 80 bytes fill the first part to the byte with that line behind them.
+// One byte less, and the part is cut at the page boundary in its second half.
+struct PartCase {
+  const char* name;
+  int32_t spare;  // bytes of the limit beyond 48 records and the longest continuation line
+  size_t firstPartLines;
+};
+
+void PrintTo(const PartCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PartBoundary : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(PartBoundary, FirstPartFillsTheLimitWithTheLongestContinuationLine) {
+  const PartCase& c = GetParam();
+  const std::vector<std::string> lines(100, std::string(79, 'x'));  // records of 80 bytes
+  constexpr uint32_t LongestContinuationRecord = 1 + making::MaxContinuationLineLength;
+  const uint32_t limit = layout::TemplateSize + 48 * 80 + LongestContinuationRecord + c.spare;
+
+  const auto parts = making::SplitIntoParts(lines, limit);
+  ASSERT_GE(parts.size(), 2u);
+  EXPECT_EQ(parts[0].size(), c.firstPartLines);
+  size_t total = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    total += parts[i].size();
+    std::vector<std::string> withNext = parts[i];
+    if (i + 1 < parts.size()) withNext.push_back(making::ContinuationLine("LONGNA12.COM"));
+    EXPECT_LE(making::GeneratedFileSize(withNext), limit) << "part " << i + 1;
+  }
+  EXPECT_EQ(total, lines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, PartBoundary,
+                         ::testing::Values(PartCase{"FilledToTheByte", 0, 48},
+                                           PartCase{"OneByteMore", 1, 48},
+                                           PartCase{"OneByteShort", -1, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillet
