@@ -67,13 +67,14 @@ pcsim::Page BlankPage() {
 class Programs {
  public:
   const std::string& nameFor(const ViewerCase& c) {
-    std::string key = c.text + '\0';
+    std::string key = c.text + (c.extended ? "\1extended" : "") + '\0';
     for (const std::string& word : c.words) key += word + '\0';
     auto found = names_.find(key);
     if (found == names_.end()) {
       const std::string name = "T" + std::to_string(10 + names_.size()) + ".COM";
       found = names_.emplace(key, name).first;
-      bytes_[name] = viewer_test::Generate(c.text, c.words);
+      bytes_[name] = c.extended ? viewer_test::GenerateExtended(c.text)
+                                : viewer_test::Generate(c.text, c.words);
     }
     return found->second;
   }

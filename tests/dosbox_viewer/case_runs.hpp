@@ -48,6 +48,9 @@ struct ViewerCase {
   // would; then the screens' cells are not held against each other, and the
   // test checks that the difference is that one and no other.
   std::string dosboxDeparture{};
+  // The extended Viewer's file (quillet make --viewer extended) instead of
+  // quilgen's; words are then not used.
+  bool extended = false;
 };
 
 // A screen as the Viewer left it when it asked for a key or ended.

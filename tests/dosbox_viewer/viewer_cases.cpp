@@ -295,6 +295,27 @@ std::vector<ViewerCase> ConsoleDepartureCases() {
   return cases;
 }
 
+std::vector<ViewerCase> ExtendedViewerCases() {
+  std::vector<ViewerCase> cases = PagingTourCases();
+  cases.push_back(PauseOnlyCases().front());
+  for (ViewerCase& c : cases) {
+    c.name = "extended, " + c.name;
+    c.extended = true;
+  }
+  // Find, its next match and the one before, go to line and help, in screen
+  // memory, on 2,000 lines.
+  std::vector<Key> keys{keys::PgDn, Key::character('/')};
+  for (char c : std::string("ine 1999")) keys.push_back(Key::character(static_cast<uint8_t>(c)));
+  keys.insert(keys.end(), {keys::Enter, Key::character('N'), Key::scan(0x3D), Key::character('G'),
+                           Key::character('7'), Key::character('7'), keys::Enter, Key::scan(0x3B),
+                           Key::character('x'), keys::Esc});
+  ViewerCase find{
+      "extended, find, go to line, help", NumberedLines(2000), {}, "", keys, Output::Screen};
+  find.extended = true;
+  cases.push_back(find);
+  return cases;
+}
+
 std::vector<CaseTable> ViewerTables() {
   return {
       {"PagingTour", PagingTourCases()},

@@ -64,6 +64,10 @@ std::vector<ViewerCase> AdapterCases();
 // attribute stays with the console.
 std::vector<ViewerCase> ConsoleDepartureCases();
 
+// The extended Viewer's paging tour, pause-only mode, and find, go to line
+// and help in screen memory.
+std::vector<ViewerCase> ExtendedViewerCases();
+
 // A table of cases with its name, as the suites run them.
 struct CaseTable {
   std::string name;
