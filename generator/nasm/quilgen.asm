@@ -16,11 +16,12 @@
 ;
 ;   0000h - 00FFh   program segment prefix; command tail count at 80h,
 ;                   the characters typed after the program's name from 81h
-;   0100h - ...     code, texts and the few variables (.text, .data)
+;   0100h - CodeEnd the code
+;   CodeEnd - ...   the texts and the few variables
 ;   Template        the Viewer template, TemplateSize bytes, written as it is
-;   ... ImageEnd    the end of the file
-;   ImageEnd - ...  buffers, uninitialised (.bss): the input block, the line
-;                   and its record, the names and paths
+;   ImageEnd        the end of the file
+;   ImageEnd - ...  buffers, uninitialised: the input block, the line and its
+;                   record, the names and paths
 ;   ... StackTop    StackBytes of stack; MemoryParagraphs in all
 ;
 ; Outside its segment it touches screen memory (B800h or B000h) and the BIOS
@@ -73,12 +74,6 @@ DivideErrorNumber   equ 200
 ; The places as RunError takes them in BP: the part in the high byte, the
 ; call in the low byte.
 %define Place(p) ((((p) >> 8) & 0FF00h) | ((p) & 0FFh))
-
-section .text
-section .data follows=.text
-section .bss follows=.data nobits
-
-section .text
 
 ; ----------------------------------------------------------------------------
 ; Start: the program.  DOS starts it at 100h.
@@ -160,5 +155,9 @@ RunConversion:
 %include "record_pass.inc"
 %include "data.inc"
 
-; The figures the docs and benchmarks read from the map.
-ImageSize           equ ImageEnd - LoadAddress
+; The figures the docs read from the map.
+ImageSize           equ ImageEnd - Start
+CodeBytes           equ CodeEnd - Start
+TextBytes           equ Template - CodeEnd
+BufferBytes         equ StackTop - StackBytes - ImageEnd
+MemoryBytes         equ MemoryParagraphs * 16

@@ -19,13 +19,13 @@ dosbox::ProgramStep Leave(int kib) {
   return step;
 }
 
-TEST(QuilgenComMemory, TooLittleForImageBssAndStack_Report008BeforeAnything) {
+TEST(QuilgenComMemory, TooLittleForImageBuffersAndStack_Report008BeforeAnything) {
   dosbox::DosboxRequest request = QuilgenRequest({{"IN.TXT", "x\r\n"}, {"NEXT.TXT", "x\r\n"}});
   request.helpers = {"LEAVE.COM"};
-  // The program needs about 24 KiB from its PSP on (image, .bss and stack): 30 KiB
-  // do, 20 KiB do not.
+  // The program needs about 7 KiB from its PSP on (image, buffers and stack): 9 KiB
+  // do; 6 KiB hold the file, which DOS loads, but not the rest.
   const dosbox::ProgramRuns dos = dosbox::RunPrograms(
-      request, {Leave(30), QuilgenStep({"IN.TXT"}), Leave(20), QuilgenStep({"NEXT.TXT"})});
+      request, {Leave(9), QuilgenStep({"IN.TXT"}), Leave(6), QuilgenStep({"NEXT.TXT"})});
   ASSERT_TRUE(dos.run.finishedInTime) << dos.run.log;
   EXPECT_EQ(dos.steps[0].exitCode, 0);
   EXPECT_EQ(dos.steps[1].exitCode, 0);
