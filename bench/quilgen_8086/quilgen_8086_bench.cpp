@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pcsim/scripted_run.hpp"
+#include "quillet/files/file_reading.hpp"
 #include "two_runs.hpp"
 
 namespace {
@@ -65,7 +66,13 @@ int main() {
   reader.commandTail = " largest.txt";
   reader.drive = drive;
   reader.writableAreas = pcsim::ConventionalMemoryAreas();
-  const pcsim::RunReport read = pcsim::Machine(reader).run(pcsim::ReadProgramFile(READ_COM));
+  const files::FileRead readCom = files::ReadProgramFile(READ_COM);
+  if (!readCom.bytes) {
+    std::fprintf(stderr, "%s\n", readCom.error.c_str());
+    return 1;
+  }
+  const pcsim::RunReport read = pcsim::Machine(reader).run(
+      std::vector<uint8_t>(readCom.bytes->begin(), readCom.bytes->end()));
   if (read.stop != pcsim::Stop::Exited || read.exitCode != 0) {
     std::fprintf(stderr, "READ.COM did not read the text\n");
     return 1;
