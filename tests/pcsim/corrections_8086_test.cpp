@@ -252,9 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // In the machine's own start state: what processor-detection code reads.
 TEST(Corrected, PushfInTheStartStateGivesTheFlagsOfAn8086) {
-  testing::TinyProgram program;
+  test_support::TinyProgram program;
   program.bytes({0x9C, 0x5E}).waitForKey();  // PUSHF; POP SI
-  const RunReport result = testing::RunProgram(program);
+  const RunReport result = test_support::RunProgram(program);
   ASSERT_EQ(result.stop, Stop::WaitingForKey) << result.faultDetail;
   EXPECT_EQ(result.registers.si, 0xF202);
 }
@@ -263,8 +263,8 @@ TEST(Corrected, PushfInTheStartStateGivesTheFlagsOfAn8086) {
 // = 1001h, offset FFFFh and offset 0 of the segment lie in different pages
 // from each other but the byte after FFFFh (20010h) in the same one.
 TEST(Corrected, AWordFetchedAcrossTheSegmentEndWrapsOnTheMachine) {
-  testing::TinyProgram program;
-  program.mov(testing::R16::Ax, 0x2000)
+  test_support::TinyProgram program;
+  program.mov(test_support::R16::Ax, 0x2000)
       .bytes({0x8E, 0xC0})                                // MOV ES,AX
       .bytes({0x26, 0xC7, 0x06, 0x0E, 0x00, 0xB8, 0x34})  // MOV word [ES:000Eh],34B8h
       .bytes({0xC6, 0x06, 0x10, 0x00, 0xAB})              // MOV byte [0010h],0ABh
@@ -272,7 +272,7 @@ TEST(Corrected, AWordFetchedAcrossTheSegmentEndWrapsOnTheMachine) {
   MachineSettings settings;
   settings.writableAreas = ConventionalMemoryAreas();
   settings.instructionBudget = 6;
-  const RunReport result = testing::RunProgram(program, settings);
+  const RunReport result = test_support::RunProgram(program, settings);
   ASSERT_EQ(result.fault, Fault::InstructionBudget) << result.faultDetail;
   EXPECT_EQ(result.registers.ax, 0xAB34);
   EXPECT_EQ(result.registers.ip, 0x0001);

@@ -68,11 +68,12 @@ TEST_P(PartBoundary, FirstPartFillsTheLimitWithTheLongestContinuationLine) {
 
   const auto parts = making::SplitIntoParts(lines, limit);
   ASSERT_GE(parts.size(), 2u);
-  EXPECT_EQ(parts[0].size(), c.firstPartLines);
+  EXPECT_EQ(parts[0].end - parts[0].begin, c.firstPartLines);
   size_t total = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
-    total += parts[i].size();
-    std::vector<std::string> withNext = parts[i];
+    EXPECT_EQ(parts[i].begin, total) << "part " << i + 1;
+    total = parts[i].end;
+    std::vector<std::string> withNext(lines.begin() + parts[i].begin, lines.begin() + parts[i].end);
     if (i + 1 < parts.size()) withNext.push_back(making::ContinuationLine("LONGNA12.COM"));
     EXPECT_LE(making::GeneratedFileSize(withNext), limit) << "part " << i + 1;
   }
