@@ -18,7 +18,8 @@
 ;                   the characters typed after the program's name from 81h
 ;   0100h - CodeEnd the code
 ;   CodeEnd - ...   the texts and the few variables
-;   Template        the Viewer template, TemplateSize bytes, written as it is
+;   TemplateBytes   the Viewer template but for its long runs of zeros, and
+;                   the table of its pieces
 ;   ImageEnd        the end of the file
 ;   ImageEnd - ...  buffers, uninitialised: the input block, the line and its
 ;                   record, the names and paths
@@ -158,6 +159,7 @@ RunConversion:
 ; The figures the docs read from the map.
 ImageSize           equ ImageEnd - Start
 CodeBytes           equ CodeEnd - Start
-TextBytes           equ Template - CodeEnd
+TextBytes           equ TemplateBytes - CodeEnd
+TemplateBytesCarried equ ImageEnd - TemplateBytes
 BufferBytes         equ StackTop - StackBytes - ImageEnd
 MemoryBytes         equ MemoryParagraphs * 16
