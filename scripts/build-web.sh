@@ -2,7 +2,7 @@
 # Builds the web page into build-web/dist/: index.html with its files, for any
 # static web server, and quillet.html, the whole page in one file, for opening
 # from disk.  The Generator's core, the text preparation and the emulated PC are
-# compiled to WebAssembly by Debian's emscripten; libx86emu and utf8proc are built from
+# compiled to WebAssembly by Debian's emscripten; libx86emu, utf8proc and liblz4 are built from
 # Debian's source packages, fetched and checked by fetch-debian-source.sh.
 # --out DIR builds into DIR instead of build-web/ (the tests build inside their
 # build folder); the page is then in DIR/dist/.
@@ -26,6 +26,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 x86emu_source=$(scripts/fetch-debian-source.sh libx86emu "$out/sources/libx86emu")
 utf8proc_source=$(scripts/fetch-debian-source.sh utf8proc "$out/sources/utf8proc")
+lz4_source=$(scripts/fetch-debian-source.sh lz4 "$out/sources/lz4")
 
 # The page's one npm library, fflate, which packs the parts of a split text into
 # a zip: pinned by web/package-lock.json, installed beside the build.
@@ -50,6 +51,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
   -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DUTF8PROC_SOURCE_DIR="$utf8proc_source" \
+  -DLZ4_SOURCE_DIR="$lz4_source" \
   -DQUILLET_WEB_DIST="$out/dist" -DQUILLET_ZIP_SCRIPT="$modules/node_modules/fflate/umd/index.js" >/dev/null
 cmake --build "$out/wasm" --target web_page -j "$jobs"
 echo "build-web: the page is in $out/dist/ (index.html, and quillet.html in one file)"
