@@ -218,21 +218,10 @@ std::optional<std::string> PrepareSignedDivide(std::span<const uint8_t> code, si
   return std::nullopt;
 }
 
-// The opcodes of the classes below: most instructions are none of them, and
-// this runs in front of every one.
-constexpr std::array<bool, 256> MayNeedCorrection = [] {
-  std::array<bool, 256> table{};
-  for (uint8_t opcode : {0x27, 0x2F, 0x37, 0x3F, 0x54, 0x9C, 0x9D, 0x9E, 0xCF, 0xD0, 0xD1, 0xD2,
-                         0xD3, 0xD4, 0xF6, 0xF7, 0xFF})
-    table[opcode] = true;
-  return table;
-}();
-
 }  // namespace
 
-Correction CorrectionFor(const DecodedInstruction& instruction) {
+Correction CorrectionOfOpcode(const DecodedInstruction& instruction) {
   const uint8_t opcode = instruction.opcode;
-  if (instruction.prefixes >= 16 || !MayNeedCorrection[opcode]) return Correction::None;
   const uint8_t modrm = instruction.modrm;
   switch (opcode) {
     case 0x9C:

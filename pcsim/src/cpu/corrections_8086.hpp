@@ -13,6 +13,7 @@
 // divide error; a REP prefix negates the quotient).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,9 +37,25 @@ enum class Correction : uint8_t {
   SignedDivide,
 };
 
+// The opcodes of those classes: most instructions are none of them.
+inline constexpr std::array<bool, 256> CorrectedOpcodes = [] {
+  std::array<bool, 256> table{};
+  for (uint8_t opcode : {0x27, 0x2F, 0x37, 0x3F, 0x54, 0x9C, 0x9D, 0x9E, 0xCF, 0xD0, 0xD1, 0xD2,
+                         0xD3, 0xD4, 0xF6, 0xF7, 0xFF})
+    table[opcode] = true;
+  return table;
+}();
+
+// Of an instruction whose opcode is among CorrectedOpcodes.
+Correction CorrectionOfOpcode(const DecodedInstruction& instruction);
+
 // From what the 8086 check decoded of the instruction: its opcode and ModR/M
-// byte, so that it holds as long as the check's verdict does.
-Correction CorrectionFor(const DecodedInstruction& instruction);
+// byte, so that it holds as long as the check's verdict does.  Inline: it runs
+// in front of every instruction.
+inline Correction CorrectionFor(const DecodedInstruction& instruction) {
+  if (!CorrectedOpcodes[instruction.opcode] || instruction.prefixes >= 16) return Correction::None;
+  return CorrectionOfOpcode(instruction);
+}
 
 // False where the core ends this instruction as the 8086 does from these
 // registers: a shift by fewer steps than its operand has bits.
