@@ -274,27 +274,29 @@ bool CorrectionNeeded(Correction kind, const DecodedInstruction& instruction,
   return kind != Correction::None;
 }
 
-std::optional<std::string> PrepareCorrection(Correction kind, std::span<const uint8_t> code,
+bool NeedsItsBytes(Correction kind) {
+  return kind == Correction::ShiftByCount || kind == Correction::SignedDivide;
+}
+
+std::optional<std::string> PrepareCorrection(Correction kind, const DecodedInstruction& instruction,
+                                             std::span<const uint8_t> code,
                                              const CpuRegisters& before,
                                              const CorrectionMemory& memory,
                                              PendingCorrection& pending) {
   pending = PendingCorrection{};
   if (kind == Correction::None) return std::nullopt;
-  const size_t at = DecodeInstruction(code).prefixes;
   pending.kind = kind;
   pending.before = before;
-  pending.opcode = code[at];
-  pending.modrm = at + 1 < code.size() ? code[at + 1] : 0;
+  pending.opcode = instruction.opcode;
+  pending.modrm = instruction.modrm;
+  if (!NeedsItsBytes(kind)) return std::nullopt;
+  const size_t at = instruction.prefixes;
   for (size_t i = 0; i < at; ++i) pending.repeated |= code[i] == 0xF2 || code[i] == 0xF3;
-  switch (kind) {
-    case Correction::ShiftByCount:
-      ReadOperand(code, at, before, memory, pending);
-      return std::nullopt;
-    case Correction::SignedDivide:
-      return PrepareSignedDivide(code, at, before, memory, pending);
-    default:
-      return std::nullopt;
+  if (kind == Correction::ShiftByCount) {
+    ReadOperand(code, at, before, memory, pending);
+    return std::nullopt;
   }
+  return PrepareSignedDivide(code, at, before, memory, pending);
 }
 
 void FinishCorrection(const PendingCorrection& pending, CpuRegisters& r, CorrectionMemory& memory) {

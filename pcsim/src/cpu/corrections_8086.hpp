@@ -84,9 +84,15 @@ struct PendingCorrection {
   uint16_t value = 0;
 };
 
-// Before the instruction, from its bytes at CS:IP (prefixes first): fills
+// Whether PrepareCorrection reads the instruction's bytes: those with a memory
+// operand or prefixes that matter.
+bool NeedsItsBytes(Correction kind);
+
+// Before the instruction, from what the check decoded and, where NeedsItsBytes,
+// its bytes at CS:IP (prefixes first; otherwise `code` may be empty): fills
 // `pending`, or says why the 8086 would not run it to its end.
-std::optional<std::string> PrepareCorrection(Correction kind, std::span<const uint8_t> code,
+std::optional<std::string> PrepareCorrection(Correction kind, const DecodedInstruction& instruction,
+                                             std::span<const uint8_t> code,
                                              const CpuRegisters& before,
                                              const CorrectionMemory& memory,
                                              PendingCorrection& pending);

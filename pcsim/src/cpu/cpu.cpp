@@ -188,7 +188,9 @@ void Cpu::prepareCorrection(Correction kind, const DecodedInstruction& instructi
   const CpuRegisters before = registers();
   if (!CorrectionNeeded(kind, instruction, before)) return;
   const CorrectionBus memory(bus_, writable_, state_);
-  if (auto refusal = PrepareCorrection(kind, codeAtIp(), before, memory, pending_))
+  std::array<uint8_t, 16> code{};
+  if (NeedsItsBytes(kind)) code = codeAtIp();
+  if (auto refusal = PrepareCorrection(kind, instruction, code, before, memory, pending_))
     state_.fail(Fault::CpuException, *refusal);
 }
 
