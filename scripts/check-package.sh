@@ -62,6 +62,15 @@ for file in /usr/bin/quilgen /usr/bin/quillet /usr/bin/pcsim \
   [ -e "$file" ] || fail "$file is not on the system"
 done
 
+echo "check-package: what the installed documents link"
+for page in /usr/share/doc/quillet/README.md /usr/share/doc/quillet/ARCHITECTURE.md; do
+  folder=$(dirname "$page")
+  # Every relative link target, without its #anchor.
+  for target in $(grep -o '](\([^)#]*\)[)#]' "$page" | sed 's/^](//; s/[)#]$//' | grep -v '://' | sort -u); do
+    [ -e "$folder/$target" ] || fail "$page links $target, which the package does not ship"
+  done
+done
+
 echo "check-package: the installed quilgen on the sample"
 mkdir "$work/installed" "$work/built"
 (cd "$work/installed" && quilgen /usr/share/quillet/sample.txt) 2>"$work/installed.err" ||

@@ -72,14 +72,6 @@ std::string ProcessorName(Processor processor) {
   return "auto";
 }
 
-bool DosboxXAvailable() {
-#if defined(QUILLET_NODE_EXECUTABLE) && defined(QUILLET_CHROMIUM_EXECUTABLE)
-  return true;
-#else
-  return false;
-#endif
-}
-
 std::vector<DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles) {
 #if defined(QUILLET_NODE_EXECUTABLE) && defined(QUILLET_CHROMIUM_EXECUTABLE)
   test_support::TemporaryDirectory directory;

@@ -35,7 +35,4 @@ std::vector<dosbox::DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles)
 // The configuration value: "auto", "8086", "8086_prefetch", "286", "386".
 std::string ProcessorName(Processor processor);
 
-// Whether this build can run DOSBox-X (Node, npm's packages and Chromium were found).
-bool DosboxXAvailable();
-
 }  // namespace quillet::dosbox_x

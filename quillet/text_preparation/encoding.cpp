@@ -96,22 +96,6 @@ std::u32string DecodeUtf8(std::string_view bytes) {
 
 }  // namespace
 
-std::string_view EncodingName(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::Detect:
-      return "detect";
-    case Encoding::Utf8:
-      return "utf-8";
-    case Encoding::Cp437:
-      return "cp437";
-    case Encoding::Latin1:
-      return "latin1";
-    case Encoding::Cp1252:
-      return "cp1252";
-  }
-  return "";
-}
-
 std::optional<Encoding> ParseEncoding(std::string_view name) {
   std::string lower;
   for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -11,10 +11,8 @@ namespace quillet::text_preparation {
 
 enum class Encoding { Detect, Utf8, Cp437, Latin1, Cp1252 };
 
-// "utf-8", "cp437", "latin1", "cp1252"; Detect is "detect".
-std::string_view EncodingName(Encoding encoding);
-// The names above, any case, and a few common spellings ("utf8", "iso-8859-1",
-// "windows-1252", "437").
+// "detect", "utf-8", "cp437", "latin1", "cp1252", any case, and a few common
+// spellings ("utf8", "iso-8859-1", "windows-1252", "437").
 std::optional<Encoding> ParseEncoding(std::string_view name);
 
 // Where a character stands in the source: line and column from 1, the column
