@@ -196,3 +196,25 @@ TEST(ThroughDos, TheExtendedKeysDoNothing) {
 
 }  // namespace
 }  // namespace quillet::viewer_test
+
+namespace quillet::viewer_test {
+namespace {
+
+// With /c the legend row, as every row written, waits for a retrace first:
+// a message alone, with no page drawn, waits too.
+TEST(RetraceWaits, ComeBeforeTheLegendRowToo) {
+  for (const char* tail : {"", " /c"}) {
+    SCOPED_TRACE(tail);
+    const pcsim::RunReport result = RunViewer(GenerateExtended(NumberedLines(100)),
+                                              With(Typed("/lime"), tail, pcsim::Adapter::Cga));
+    const pcsim::Counters& notFound = result.snapshots.back().sincePrevious;
+    EXPECT_TRUE(result.snapshots.back().page.rowText(24).starts_with(" Not found"));
+    if (std::string(tail).empty())
+      EXPECT_EQ(notFound.retraceReads, 0u);
+    else
+      EXPECT_GE(notFound.retraceReads, 1u);
+  }
+}
+
+}  // namespace
+}  // namespace quillet::viewer_test
