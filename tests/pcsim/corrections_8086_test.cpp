@@ -278,5 +278,18 @@ TEST(Corrected, AWordFetchedAcrossTheSegmentEndWrapsOnTheMachine) {
   EXPECT_EQ(result.registers.ip, 0x0001);
 }
 
+// A shift by 32 writes its operand on the 8086 even where the core, counting 0,
+// would not: outside the areas a program may write, that is refused as ever.
+TEST(Corrected, AShiftsWriteStaysInsideTheWritableAreas) {
+  test_support::TinyProgram program;
+  program.mov(test_support::R8::Cl, 32)
+      .bytes({0xD2, 0x26, 0x00, 0x00})  // SHL byte [0000h],CL: the PSP's INT 20h
+      .waitForKey();
+  const RunReport result = test_support::RunProgram(program);
+  EXPECT_EQ(result.fault, Fault::ForbiddenWrite) << result.faultDetail;
+  EXPECT_EQ(result.faultIp, ProgramOffset + 2);
+  EXPECT_EQ(result.programMemory.at(0), 0xCD) << "the write did not happen";
+}
+
 }  // namespace
 }  // namespace quillet::pcsim

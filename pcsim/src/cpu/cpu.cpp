@@ -47,6 +47,11 @@ constexpr uint32_t CoreFlags(uint16_t flags) {
   return (flags & 0x0FD5) | F_ALWAYS_ON;
 }
 
+std::string ForbiddenWriteDetail(uint32_t address, uint8_t value) {
+  return "write of " + HexNumber(value, 2) + " to " + HexDigits(address, 5) +
+         "h, outside screen memory, data block and stack";
+}
+
 // What a correction reads and writes: the bus without its counting; a write
 // still only where the program may write.
 class CorrectionBus : public CorrectionMemory {
@@ -58,9 +63,7 @@ class CorrectionBus : public CorrectionMemory {
     if (writable_.allows(address))
       bus_.write(address, value);
     else
-      state_.fail(Fault::ForbiddenWrite, "write of " + HexNumber(value, 2) + " to " +
-                                             HexDigits(address, 5) +
-                                             "h, outside the areas allowed");
+      state_.fail(Fault::ForbiddenWrite, ForbiddenWriteDetail(address, value));
   }
 
  private:
@@ -411,9 +414,7 @@ void Cpu::writeMemory(uint32_t address, uint32_t value, unsigned bytes) {
     const uint32_t at = (address + i) & (Bus::AddressSpace - 1);
     const uint8_t byte = (value >> (8 * i)) & 0xFF;
     if (!writable_.allows(at)) {
-      state_.fail(Fault::ForbiddenWrite, "write of " + HexNumber(byte, 2) + " to " +
-                                             HexDigits(at, 5) +
-                                             "h, outside screen memory, data block and stack");
+      state_.fail(Fault::ForbiddenWrite, ForbiddenWriteDetail(at, byte));
       continue;
     }
     traffic_.written += 1;
