@@ -232,6 +232,23 @@ TEST(Drive, CreateEmptiesAnExistingFileAndMakesANewOneInItsFolder) {
   EXPECT_TRUE(FileBytes(drive, "WORK\\TEXT\\NEW.COM").empty());
 }
 
+TEST(Drive, AFileGrowsTheFirstTimeItIsMovedBackToItsStart) {
+  DriveSettings settings = SomeDrive();
+  settings.files[0].appendedAtFirstRewind = Bytes(" world");
+  Drive drive(settings);
+  uint16_t handle = 0;
+  ASSERT_EQ(drive.open("NOTES.TXT", 0, handle), 0);
+  std::vector<uint8_t> bytes;
+  uint32_t position = 0;
+  ASSERT_EQ(drive.seek(handle, 0, 2, position), 0);  // not to the start: nothing yet
+  EXPECT_EQ(FileBytes(drive, "WORK\\NOTES.TXT"), Bytes("hello"));
+  for (int rewind = 0; rewind < 2; ++rewind) {
+    ASSERT_EQ(drive.seek(handle, 0, 0, position), 0);
+    ASSERT_EQ(drive.read(handle, 100, bytes), 0);
+    EXPECT_EQ(bytes, Bytes("hello world")) << "rewind " << rewind;
+  }
+}
+
 TEST(Drive, DeviceInformationTellsDevicesFromFiles) {
   Drive drive(SomeDrive());
   uint16_t file = 0;

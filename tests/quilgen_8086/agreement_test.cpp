@@ -176,15 +176,28 @@ INSTANTIATE_TEST_SUITE_P(
           Notes(Bytes(std::string("\0\x01\x07\x08\x1B\x7F\x80\xFF x\r\n", 13)))),
         C("1000 lines", " notes.txt $4E", Notes(Lines(1000, 37)))));
 
-// The size limit, 64,768 bytes of generated file: MaxGeneratedFileSize.
-INSTANTIATE_TEST_SUITE_P(Sizes, Agreement,
-                         ::testing::Values(
-                             // 1350 + 252 records of 254 = 65358: one record over.
-                             C("a text that just fits", " notes.txt", Notes(Lines(249, 253))),
-                             C("one line too many", " notes.txt", Notes(Lines(252, 253))),
-                             C("too large only with /e", " notes.txt /e",
-                               Notes(Repeat(std::string(31, '\t') + "\r\n", 260))),
-                             C("a text far too large", " notes.txt", Notes(Lines(3000, 80)))));
+// The size limit, 64,768 bytes of generated file: MaxGeneratedFileSize.  With
+// /e a line of 253 characters is a record of 254: 1350 + 249 of them fit.
+pcsim::DriveSettings Growing(std::vector<uint8_t> text, std::vector<uint8_t> appended) {
+  pcsim::DriveSettings drive = Notes(std::move(text));
+  drive.files[0].appendedAtFirstRewind = std::move(appended);
+  return drive;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Agreement,
+    ::testing::Values(C("a text that just fits", " notes.txt /e", Notes(Lines(249, 253))),
+                      C("one line too many", " notes.txt /e", Notes(Lines(250, 253))),
+                      C("cut at 80, the same text fits", " notes.txt", Notes(Lines(250, 253))),
+                      C("too large only with /e", " notes.txt /e",
+                        Notes(Repeat(std::string(31, '\t') + "\r\n", 260))),
+                      C("a text far too large", " notes.txt", Notes(Lines(3000, 80))),
+                      // The text grows between the size pass and the record pass, which
+                      // refuses it on a line of its own after "Working." and its dots.
+                      C("grown past the limit between the passes", " notes.txt /e",
+                        Growing(Lines(249, 253), Lines(1, 253))),
+                      C("grown within the limit between the passes", " notes.txt",
+                        Growing(Lines(30, 20), Lines(10, 20)))));
 
 // Ctrl-Break after the n-th DOS call of the Generator: in the size pass, at the
 // create, in the record pass, at the end.

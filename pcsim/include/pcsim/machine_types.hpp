@@ -72,6 +72,9 @@ struct DriveFile {
   std::string name;
   std::vector<uint8_t> bytes;
   bool readOnly = false;
+  // Bytes another program appends the first time a handle is moved back to the
+  // file's start: a text that grows while it is read twice.
+  std::vector<uint8_t> appendedAtFirstRewind;
   friend bool operator==(const DriveFile&, const DriveFile&) = default;
 };
 

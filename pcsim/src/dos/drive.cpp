@@ -274,6 +274,13 @@ DosStatus Drive::seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_
   }
   open->position = base + static_cast<uint32_t>(distance);
   position = open->position;
+  if (position == 0 && !open->device) {
+    if (DriveFile* file = find(open->name); file && !file->appendedAtFirstRewind.empty()) {
+      file->bytes.insert(file->bytes.end(), file->appendedAtFirstRewind.begin(),
+                         file->appendedAtFirstRewind.end());
+      file->appendedAtFirstRewind.clear();
+    }
+  }
   return 0;
 }
 
