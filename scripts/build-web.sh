@@ -2,8 +2,10 @@
 # Builds the web page into build-web/dist/: index.html with its files, for any
 # static web server, and quillet.html, the whole page in one file, for opening
 # from disk.  The Generator's core, the text preparation and the emulated PC are
-# compiled to WebAssembly by Debian's emscripten; libx86emu, utf8proc and liblz4 are built from
-# Debian's source packages, fetched and checked by fetch-debian-source.sh.
+# compiled to WebAssembly by Debian's emscripten; libx86emu and liblz4 are built
+# from Debian's source packages, fetched and checked by fetch-debian-source.sh, and
+# the Unicode data the conversion reads is taken from the host's utf8proc
+# (web/unicode).
 # --out DIR builds into DIR instead of build-web/ (the tests build inside their
 # build folder); the page is then in DIR/dist/.
 #   scripts/build-web.sh [--skip-install] [--out DIR]
@@ -25,8 +27,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 8 ] || jobs=8
 
 x86emu_source=$(scripts/fetch-debian-source.sh libx86emu "$out/sources/libx86emu")
-utf8proc_source=$(scripts/fetch-debian-source.sh utf8proc "$out/sources/utf8proc")
 lz4_source=$(scripts/fetch-debian-source.sh lz4 "$out/sources/lz4")
+
+# The text preparation's Unicode data, taken from the host's utf8proc (Debian's
+# libutf8proc-dev, the library native quillet make uses) by a host program, so
+# that the page carries only the tables the conversion reads.
+mkdir -p "$out/unicode"
+if [ ! -s "$out/unicode/unicode_tables.h" ] || [ web/unicode/unicode_tables_tool.cpp -nt "$out/unicode/unicode_tables.h" ]; then
+  c++ -std=c++20 -O2 web/unicode/unicode_tables_tool.cpp -lutf8proc -o "$out/unicode/unicode_tables_tool"
+  "$out/unicode/unicode_tables_tool" "$out/unicode/unicode_tables.h"
+fi
 
 # The page's one npm library, fflate, which packs the parts of a split text into
 # a zip: pinned by web/package-lock.json, installed beside the build.
@@ -50,7 +60,7 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
-  -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DUTF8PROC_SOURCE_DIR="$utf8proc_source" \
+  -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DQUILLET_UNICODE_TABLES_DIR="$out/unicode" \
   -DLZ4_SOURCE_DIR="$lz4_source" \
   -DQUILLET_WEB_DIST="$out/dist" -DQUILLET_ZIP_SCRIPT="$modules/node_modules/fflate/umd/index.js" >/dev/null
 cmake --build "$out/wasm" --target web_page -j "$jobs"

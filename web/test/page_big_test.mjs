@@ -84,3 +84,28 @@ test("a text split into parts downloads as one zip and part by part, each part t
   assert.match(await page.$eval("#status", (status) => status.textContent), /^LONG1\.COM on VGA/);
   await page.close();
 });
+
+// Every code point of the Basic Multilingual Plane on a line of its own, alone
+// and before a combining acute, through the page and through native quillet
+// make: the same parts, byte for byte, so the page's Unicode data is quillet's.
+test("every code point of the Basic Multilingual Plane converts on the page as with native quillet make", async () => {
+  const codePoints = [];
+  for (let c = 0; c <= 0xffff; ++c) if (c < 0xd800 || c > 0xdfff) codePoints.push(c);
+  const folder = mkdtempSync(join(work, "bmp-"));
+  const page = await openPage(served());
+  await page.click("#split");
+  for (const [name, tail] of [["alone.txt", ""], ["acute.txt", "\u0301"]]) {
+    const text = Buffer.from(codePoints.map((c) => String.fromCharCode(c) + tail + "\n").join(""));
+    const stem = name.replace(/\.txt$/, "").toUpperCase();
+    const native = nativeSplit(text, name, `${stem}.COM`);
+    writeFileSync(join(folder, name), text);
+    await (await page.$("#text-file")).uploadFile(join(folder, name));
+    await page.waitForFunction((name) => document.getElementById("text-source").textContent.startsWith(name) || document.getElementById("big-text-facts").textContent.startsWith(name), {}, name);
+    await page.waitForFunction((zipName) => document.body.dataset.making === "done" && document.getElementById("download").textContent.endsWith(` parts as ${zipName}`), { timeout: 60000 }, `${stem}.zip`);
+    const zip = Buffer.from(await page.evaluate(async () => [...new Uint8Array(await (await fetch(document.getElementById("download").href)).arrayBuffer())]));
+    const entries = fflate.unzipSync(new Uint8Array(zip));
+    assert.deepEqual(Object.keys(entries).sort(), Object.keys(native.parts).sort(), name);
+    for (const [part, bytes] of Object.entries(entries)) assert.ok(Buffer.from(bytes).equals(native.parts[part]), `${name}: ${part} differs`);
+  }
+  await page.close();
+});
