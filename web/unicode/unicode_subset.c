@@ -7,8 +7,6 @@
 
 #include "unicode_tables.h"
 
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum {
   HangulSBase = 0xAC00,
   HangulLBase = 0x1100,
@@ -21,21 +19,94 @@ enum {
   HangulSCount = 11172
 };
 
-/* The value of the run that holds c: runs are (first << shift) | value. */
-static uint32_t RunValue(const uint32_t* runs, size_t count, int32_t c, int shift) {
+/* The tables, unpacked from their streams at the first call that needs them. */
+static uint32_t CategoryStarts[CategoriesCount];
+static uint8_t CategoryValues[CategoriesCount];
+static uint32_t ClassStarts[CombiningClassesCount];
+static uint8_t ClassValues[CombiningClassesCount];
+static uint32_t CanonicalCodes[CanonicalCount];
+static uint32_t CanonicalStarts[CanonicalCount + 1];
+static int32_t CanonicalPool[CanonicalPoolSize];
+static uint32_t CompatibilityCodes[CompatibilityCount];
+static uint32_t CompatibilityStarts[CompatibilityCount + 1];
+static int32_t CompatibilityPool[CompatibilityPoolSize];
+static uint32_t PairFirsts[PairsCount];
+static uint32_t PairSeconds[PairsCount];
+static uint32_t PairComposed[PairsCount];
+static int Unpacked = 0;
+
+static uint32_t TakeNumber(const uint8_t** at) {
+  uint32_t value = 0;
+  int shift = 0;
+  while (**at & 0x80) {
+    value |= (uint32_t)(**at & 0x7F) << shift;
+    shift += 7;
+    ++*at;
+  }
+  value |= (uint32_t) * *at << shift;
+  ++*at;
+  return value;
+}
+
+static void UnpackRuns(const uint8_t* at, size_t count, uint32_t* starts, uint8_t* values) {
+  uint32_t first = 0;
+  size_t i;
+  for (i = 0; i < count; ++i) {
+    first += TakeNumber(&at);
+    starts[i] = first;
+    values[i] = (uint8_t)TakeNumber(&at);
+  }
+}
+
+static void UnpackDecompositions(const uint8_t* at, size_t count, uint32_t* codes, uint32_t* starts,
+                                 int32_t* pool) {
+  uint32_t code = 0, used = 0;
+  size_t i;
+  for (i = 0; i < count; ++i) {
+    uint32_t parts;
+    code += TakeNumber(&at);
+    codes[i] = code;
+    starts[i] = used;
+    for (parts = TakeNumber(&at); parts > 0; --parts) pool[used++] = (int32_t)TakeNumber(&at);
+  }
+  starts[count] = used;
+}
+
+static void Unpack(void) {
+  const uint8_t* at = PairsStream;
+  uint32_t first = 0;
+  size_t i;
+  if (Unpacked) return;
+  UnpackRuns(CategoriesStream, CategoriesCount, CategoryStarts, CategoryValues);
+  UnpackRuns(CombiningClassesStream, CombiningClassesCount, ClassStarts, ClassValues);
+  UnpackDecompositions(CanonicalStream, CanonicalCount, CanonicalCodes, CanonicalStarts,
+                       CanonicalPool);
+  UnpackDecompositions(CompatibilityStream, CompatibilityCount, CompatibilityCodes,
+                       CompatibilityStarts, CompatibilityPool);
+  for (i = 0; i < PairsCount; ++i) {
+    first += TakeNumber(&at);
+    PairFirsts[i] = first;
+    PairSeconds[i] = TakeNumber(&at);
+    PairComposed[i] = TakeNumber(&at);
+  }
+  Unpacked = 1;
+}
+
+/* The value of the run that holds c. */
+static uint32_t RunValue(const uint32_t* starts, const uint8_t* values, size_t count, int32_t c) {
   size_t low = 0, high = count;
   while (high - low > 1) {
     const size_t middle = (low + high) / 2;
-    if ((runs[middle] >> shift) <= (uint32_t)c)
+    if (starts[middle] <= (uint32_t)c)
       low = middle;
     else
       high = middle;
   }
-  return runs[low] & ((1u << shift) - 1);
+  return values[low];
 }
 
 static int CombiningClass(int32_t c) {
-  return (int)RunValue(CombiningClassRuns, COUNT(CombiningClassRuns), c, 8);
+  return (int)RunValue(ClassStarts, ClassValues, CombiningClassesCount, c);
 }
 
 /* The index of c in the sorted codes, or -1. */
@@ -118,17 +189,19 @@ ssize_t quillet_unicode_encode(int32_t c, uint8_t* dst) {
 
 int quillet_unicode_category(int32_t c) {
   if (c < 0 || c >= 0x110000) return 0;
-  return (int)RunValue(CategoryRuns, COUNT(CategoryRuns), c, 5);
+  Unpack();
+  return (int)RunValue(CategoryStarts, CategoryValues, CategoriesCount, c);
 }
 
 ssize_t quillet_unicode_decompose(int32_t c, int32_t* dst, ssize_t size, int compatibility) {
   const uint32_t* codes = compatibility ? CompatibilityCodes : CanonicalCodes;
-  const uint16_t* starts = compatibility ? CompatibilityStarts : CanonicalStarts;
-  const uint16_t* pool = compatibility ? CompatibilityPool : CanonicalPool;
-  const size_t count = compatibility ? COUNT(CompatibilityCodes) : COUNT(CanonicalCodes);
+  const uint32_t* starts = compatibility ? CompatibilityStarts : CanonicalStarts;
+  const int32_t* pool = compatibility ? CompatibilityPool : CanonicalPool;
+  const size_t count = compatibility ? CompatibilityCount : CanonicalCount;
   const int32_t s = c - HangulSBase;
   ssize_t index, written = 0;
   uint32_t at;
+  Unpack();
   if (c < 0 || c >= 0x110000) return -4; /* UTF8PROC_ERROR_NOTASSIGNED */
   if (s >= 0 && s < HangulSCount) {
     const int32_t t = s % HangulTCount;
@@ -144,12 +217,7 @@ ssize_t quillet_unicode_decompose(int32_t c, int32_t* dst, ssize_t size, int com
     return 1;
   }
   for (at = starts[index]; at < starts[index + 1]; ++at) {
-    int32_t part = pool[at];
-    if ((part & 0xFC00) == 0xD800) {
-      part = 0x10000 + (((part & 0x3FF) << 10) | (pool[at + 1] & 0x3FF));
-      ++at;
-    }
-    if (written < size) dst[written] = part;
+    if (written < size) dst[written] = pool[at];
     ++written;
   }
   return written;
@@ -157,7 +225,7 @@ ssize_t quillet_unicode_decompose(int32_t c, int32_t* dst, ssize_t size, int com
 
 /* The composition of the pair, or 0. */
 static int32_t Composed(int32_t first, int32_t second) {
-  size_t low = 0, high = COUNT(PairFirsts);
+  size_t low = 0, high = PairsCount;
   while (low < high) {
     const size_t middle = (low + high) / 2;
     if (PairFirsts[middle] < (uint32_t)first ||
@@ -166,7 +234,7 @@ static int32_t Composed(int32_t first, int32_t second) {
     else
       high = middle;
   }
-  if (low < COUNT(PairFirsts) && PairFirsts[low] == (uint32_t)first &&
+  if (low < PairsCount && PairFirsts[low] == (uint32_t)first &&
       PairSeconds[low] == (uint32_t)second)
     return (int32_t)PairComposed[low];
   return 0;
@@ -178,6 +246,7 @@ ssize_t quillet_unicode_nfc(const uint8_t* str, ssize_t length, uint8_t** dstptr
   int32_t* starter = NULL;
   int maxClass = -1;
   *dstptr = NULL;
+  Unpack();
   /* Canonical decomposition. */
   while (rpos < length) {
     int32_t c;
