@@ -151,6 +151,7 @@ const largest = ("x".repeat(80) + "\r\n").repeat(782) + "y".repeat(75) + "\r\n";
     window.longTasks = [];
     new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration))).observe({ type: "longtask" });
   });
+  const beforeKb = rendererMemoryKb();
   const started = Date.now();
   await (await page.$("#text-file")).uploadFile(path);
   await page.waitForSelector("#split-now", { timeout: 120000 });
@@ -162,7 +163,7 @@ const largest = ("x".repeat(80) + "\r\n").repeat(782) + "y".repeat(75) + "\r\n";
   await new Promise((resolve) => setTimeout(resolve, 500));
   const longest = await page.evaluate(() => Math.max(0, ...window.longTasks));
   const rendererKb = rendererMemoryKb();
-  console.log(`10 MB file (${statSync(path).size.toLocaleString("en")} bytes): refused with the offer of parts after ${refusedMs} ms, split into ${parts} parts ${splitMs} ms later; longest task of the page's thread ${longest.toFixed(0)} ms; the tab's memory after it ${(rendererKb / 1024).toFixed(0)} MB`);
+  console.log(`10 MB file (${statSync(path).size.toLocaleString("en")} bytes): refused with the offer of parts after ${refusedMs} ms, split into ${parts} parts ${splitMs} ms later; longest task of the page's thread ${longest.toFixed(0)} ms; the tab's memory ${(beforeKb / 1024).toFixed(0)} MB before it, ${(rendererKb / 1024).toFixed(0)} MB after it`);
   await page.close();
   rmSync(folder, { recursive: true });
 }
