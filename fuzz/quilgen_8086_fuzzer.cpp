@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned call = next() | next() << 8;
   const size_t typed = next() % (MaxTypedWords + 1);
 
-  quilgen_com::GeneratorRun run;
+  quilgen_8086::GeneratorRun run;
   run.commandTail = " notes.txt";
   for (size_t i = 0; i < typed && at < size; ++i) run.commandTail += static_cast<char>(next());
   const size_t textSize = std::min(size - at, MaxText);
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.drive.failures = {
         {FailingFunctions[failing], call + 1u, static_cast<uint16_t>(5 + failing)}};
 
-  const quilgen_com::RunOutcome host = quilgen_com::RunOnHost(run);
-  const quilgen_com::EmulatedRun emulated = quilgen_com::RunOnEmulatedPc(run);
+  const quilgen_8086::RunOutcome host = quilgen_8086::RunOnHost(run);
+  const quilgen_8086::EmulatedRun emulated = quilgen_8086::RunOnEmulatedPc(run);
   if (emulated.report.stop != pcsim::Stop::Exited || !(emulated.outcome == host)) std::abort();
   return 0;
 }

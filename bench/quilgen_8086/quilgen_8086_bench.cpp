@@ -50,11 +50,11 @@ int main() {
   pcsim::DriveSettings drive;
   drive.files = {{"LARGEST.TXT", LargestText(), false}};
 
-  quilgen_com::GeneratorRun plain{" largest.txt", drive, std::nullopt};
-  quilgen_com::GeneratorRun tabs{" largest.txt /e", drive, std::nullopt};
-  const quilgen_com::EmulatedRun a = quilgen_com::RunOnEmulatedPc(plain);
-  const quilgen_com::EmulatedRun b = quilgen_com::RunOnEmulatedPc(tabs);
-  for (const quilgen_com::EmulatedRun* run : {&a, &b}) {
+  quilgen_8086::GeneratorRun plain{" largest.txt", drive, std::nullopt};
+  quilgen_8086::GeneratorRun tabs{" largest.txt /e", drive, std::nullopt};
+  const quilgen_8086::EmulatedRun a = quilgen_8086::RunOnEmulatedPc(plain);
+  const quilgen_8086::EmulatedRun b = quilgen_8086::RunOnEmulatedPc(tabs);
+  for (const quilgen_8086::EmulatedRun* run : {&a, &b}) {
     const pcsim::DriveFile* made = run->report.driveFile("LARGEST.COM");
     if (run->outcome.exitCode != 0 || !made || made->bytes.size() != 64768) {
       std::fprintf(stderr, "QUILGEN.COM did not make the 64,768-byte LARGEST.COM\n");

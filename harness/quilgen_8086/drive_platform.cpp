@@ -5,7 +5,7 @@
 #include "generator/core/output_name.hpp"
 #include "generator/platform/dos/dos_names.hpp"
 
-namespace quillet::quilgen_com {
+namespace quillet::quilgen_8086 {
 namespace {
 
 constexpr uint8_t DosCurrentDrive = 0x19;
@@ -163,4 +163,4 @@ void DrivePlatform::endProgram(uint8_t exitCode) {
   if (!exitCode_) exitCode_ = exitCode;
 }
 
-}  // namespace quillet::quilgen_com
+}  // namespace quillet::quilgen_8086

@@ -15,7 +15,7 @@
 #include "generator/core/platform.hpp"
 #include "pcsim/machine_types.hpp"
 
-namespace quillet::quilgen_com {
+namespace quillet::quilgen_8086 {
 
 class DrivePlatform final : public Platform {
  public:
@@ -64,4 +64,4 @@ class DrivePlatform final : public Platform {
   std::optional<uint8_t> exitCode_;
 };
 
-}  // namespace quillet::quilgen_com
+}  // namespace quillet::quilgen_8086

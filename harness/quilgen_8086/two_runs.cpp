@@ -9,7 +9,7 @@
 #include "pcsim/scripted_run.hpp"
 #include "quillet/files/file_reading.hpp"
 
-namespace quillet::quilgen_com {
+namespace quillet::quilgen_8086 {
 namespace {
 
 constexpr int Rows = 25;
@@ -104,4 +104,4 @@ const std::vector<uint8_t>& QuilgenCom() {
   return program;
 }
 
-}  // namespace quillet::quilgen_com
+}  // namespace quillet::quilgen_8086

@@ -12,7 +12,7 @@
 
 #include "pcsim/machine_types.hpp"
 
-namespace quillet::quilgen_com {
+namespace quillet::quilgen_8086 {
 
 struct GeneratorRun {
   std::string commandTail;  // as typed after the program's name: " notes.txt /e"
@@ -46,4 +46,4 @@ inline constexpr unsigned VectorCallsAtStart = 8;
 // The bytes of QUILGEN.COM, read once.
 const std::vector<uint8_t>& QuilgenCom();
 
-}  // namespace quillet::quilgen_com
+}  // namespace quillet::quilgen_8086

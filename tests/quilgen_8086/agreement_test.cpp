@@ -9,7 +9,7 @@
 
 #include "two_runs.hpp"
 
-namespace quillet::quilgen_com {
+namespace quillet::quilgen_8086 {
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view text) {
@@ -213,4 +213,4 @@ std::vector<Case> BreakCases() {
 INSTANTIATE_TEST_SUITE_P(CtrlBreak, Agreement, ::testing::ValuesIn(BreakCases()));
 
 }  // namespace
-}  // namespace quillet::quilgen_com
+}  // namespace quillet::quilgen_8086

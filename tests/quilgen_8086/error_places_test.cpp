@@ -12,7 +12,7 @@
 
 #include "two_runs.hpp"
 
-namespace quillet::quilgen_com {
+namespace quillet::quilgen_8086 {
 namespace {
 
 constexpr uint8_t DosCurrentDrive = 0x19;
@@ -100,4 +100,4 @@ TEST(ErrorPlaces, AFullDiskIsAShortWriteWhereverItFills) {
 }
 
 }  // namespace
-}  // namespace quillet::quilgen_com
+}  // namespace quillet::quilgen_8086
