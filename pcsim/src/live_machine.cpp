@@ -3,6 +3,7 @@
 // stop to stop.
 #include "pcsim/live_machine.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -13,13 +14,16 @@
 #include "bus/ram.hpp"
 #include "bus/write_windows.hpp"
 #include "common/file_layout.hpp"
+#include "common/font_loader_layout.hpp"
 #include "cpu/cpu.hpp"
 #include "dos/console.hpp"
 #include "dos/dos_services.hpp"
 #include "dos/key_script.hpp"
 #include "dos/memory_blocks.hpp"
 #include "dos/program_loader.hpp"
+#include "font_loader/font_loader_template.hpp"
 #include "run_state.hpp"
+#include "video/character_generator.hpp"
 #include "video/crt_ports.hpp"
 #include "video/screen_memory.hpp"
 #include "video/video_bios.hpp"
@@ -47,8 +51,9 @@ class SnapshotRecorder : public DosEvents {
  public:
   SnapshotRecorder(bool recording, const Cpu& cpu, const ScreenMemory& screen,
                    const VideoBios& video, const ColourStatusRegister& status,
-                   const KeyScript& keys)
+                   const KeyScript& keys, const CharacterGenerator* generator)
       : recording_(recording),
+        generator_(generator),
         cpu_(cpu),
         screen_(screen),
         video_(video),
@@ -82,9 +87,16 @@ class SnapshotRecorder : public DosEvents {
  private:
   void take(Snapshot::Moment moment) {
     const Counters counters = now(1);
-    if (recording_)
-      snapshots.push_back(Snapshot{moment, keys_.keysTaken(), screen_.page(), video_.cursor(),
-                                   video_.cursorShape(), counters - previous_});
+    if (recording_) {
+      snapshots.push_back(Snapshot{moment,
+                                   keys_.keysTaken(),
+                                   screen_.page(),
+                                   video_.cursor(),
+                                   video_.cursorShape(),
+                                   counters - previous_,
+                                   {}});
+      if (generator_ && generator_->changed()) snapshots.back().glyphs = generator_->glyphs();
+    }
     previous_ = counters;
   }
 
@@ -99,6 +111,7 @@ class SnapshotRecorder : public DosEvents {
   KeyboardBios* keyboard_ = nullptr;
   Bus* bus_ = nullptr;
   bool recording_;
+  const CharacterGenerator* generator_;
   const Cpu& cpu_;
   const ScreenMemory& screen_;
   const VideoBios& video_;
@@ -135,11 +148,14 @@ struct LiveMachine::Parts {
         status(profile.colour),
         writable(ProgramWriteWindows(screen, settings.writableAreas)),
         cpu(bus, writable, state),
-        video(profile, screen, bus, state, settings.startCursor),
+        generator(!profile.colour, settings.startGlyphs),
+        video(profile, screen, bus, state, settings.startCursor,
+              profile.egaBios ? &generator : nullptr),
         equipment(bus),
         keyboard(state),
         console(video),
-        recorder(settings.recordSnapshots, cpu, screen, video, status, keys),
+        recorder(settings.recordSnapshots, cpu, screen, video, status, keys,
+                 profile.egaBios ? &generator : nullptr),
         memory(ProgramSegment, settings.memoryEnd),
         dos(bus, keys, console, settings.standardOutput, settings.drive, settings.printer, state,
             recorder, memory),
@@ -149,6 +165,10 @@ struct LiveMachine::Parts {
     bus.mapMemory(screen.base(), screen.size(), screen);
     bus.mapInput(ColourStatusPort, status);
     bus.mapOutput(CgaModeControlPort, modeControl);
+    if (profile.egaBios) {
+      bus.mapMemory(CharacterGenerator::WindowBase, CharacterGenerator::WindowSize, generator);
+      for (uint16_t port : {0x3C4, 0x3C5, 0x3CE, 0x3CF}) bus.mapOutput(port, generator);
+    }
     PrepareBiosDataArea(bus, profile);
     cpu.connect(VideoVector, video);
     cpu.connect(EquipmentVector, equipment);
@@ -170,6 +190,7 @@ struct LiveMachine::Parts {
   RunState state;
   WriteWindows writable;
   Cpu cpu;
+  CharacterGenerator generator;
   VideoBios video;
   EquipmentList equipment;
   KeyboardBios keyboard;
@@ -187,10 +208,30 @@ LiveMachine::~LiveMachine() = default;
 LiveMachine::LiveMachine(LiveMachine&&) noexcept = default;
 LiveMachine& LiveMachine::operator=(LiveMachine&&) noexcept = default;
 
+namespace {
+
+// A generated file that carries its font moves itself and keeps the font it
+// replaces: it writes all of its segment, the one after it and DOS's stack.
+bool CarriesFontLoader(std::span<const uint8_t> program) {
+  const auto signature = FontLoaderTemplate + loader::LoaderSignatureOffset;
+  return program.size() >= loader::LoaderProgramOffset &&
+         std::equal(signature, signature + loader::LoaderSignatureLength,
+                    program.begin() + loader::LoaderSignatureOffset);
+}
+
+}  // namespace
+
 bool LiveMachine::start(std::span<const uint8_t> program, std::string& error) noexcept {
   parts_.reset();
   try {
-    auto parts = std::make_unique<Parts>(settings_);
+    MachineSettings settings = settings_;
+    if (settings.writableAreas == GeneratedFileAreas() && CarriesFontLoader(program)) {
+      const uint32_t segment = uint32_t{ProgramSegment} << 4;
+      const uint32_t dos = uint32_t{DosReturnSegment} << 4;
+      settings.writableAreas = {{segment, segment + 2 * layout::SegmentSize - 1},
+                                {dos, dos + DosReturnStackTop - 1}};
+    }
+    auto parts = std::make_unique<Parts>(settings);
     const ProgramStart start = LoadProgram(parts->bus, ProgramSegment, program,
                                            settings_.commandTail, settings_.memoryEnd);
     parts->cpu.start(start.cs, start.ip, start.ss, start.sp, ProgramSegment);
@@ -277,6 +318,10 @@ RunReport LiveMachine::report() const noexcept {
   result.driveFiles = p.dos.drive().files();
   result.printed = p.dos.printed();
   result.criticalErrors = p.dos.criticalErrors();
+  if (p.profile.egaBios) {
+    result.glyphs = p.generator.glyphs();
+    result.textAddressing = p.generator.textAddressing();
+  }
   return result;
 }
 

@@ -47,6 +47,17 @@ bool IsMonochrome(Adapter adapter) {
   return adapter == Adapter::EgaMono || adapter == Adapter::Mda;
 }
 
+int CharacterHeight(Adapter adapter) {
+  switch (adapter) {
+    case Adapter::VgaColour:
+      return 16;
+    case Adapter::EgaMono:
+      return 14;
+    default:
+      return 0;
+  }
+}
+
 std::string_view NameOf(Stop stop) {
   switch (stop) {
     case Stop::Exited:

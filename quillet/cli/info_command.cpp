@@ -20,8 +20,9 @@ namespace {
 constexpr const char* Description =
     "Shows what a generated program NAME.COM holds: its lines, its colour by number and by "
     "name, its size and share of the limit (for the extended Viewer: the memory it needs and "
-    "the compression), its longest line, which Viewer it carries, standard or extended, and "
-    "whether that Viewer is byte for byte the one this build of quillet writes.";
+    "the compression), its code page and whether it carries its font, its longest line, which "
+    "Viewer it carries, standard or extended, and whether that Viewer is byte for byte the one "
+    "this build of quillet writes.";
 
 constexpr const char* Footer = R"(EXIT STATUS
   0  a complete generated file
@@ -65,6 +66,13 @@ int RunInfo(const std::string& name) {
     out << "  size:         " << GroupedNumber(file.fileSize) << " bytes, "
         << PercentOf(file.fileSize, limit) << "% of the limit of " << GroupedNumber(limit)
         << (file.fileSize > limit ? " (too large for DOS to run it)" : "") << "\n";
+  }
+  if (file.carriedCodePage) {
+    out << "  code page:    " << *file.carriedCodePage << ", its font carried ("
+        << GroupedNumber(file.fontPartSize)
+        << " bytes: the font loader and the glyphs for the EGA and VGA)\n";
+  } else {
+    out << "  code page:    437, or the one it was made in without its font\n";
   }
   out << "  longest line: " << Counted(file.longestLine, "character", "characters") << "\n";
   out << "  viewer:       "

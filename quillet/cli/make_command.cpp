@@ -7,6 +7,7 @@
 
 #include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
+#include "common/font_loader_layout.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/help_text.hpp"
 #include "quillet/cli/report_format.hpp"
@@ -16,6 +17,7 @@
 #include "quillet/files/file_writing.hpp"
 #include "quillet/files/output_targets.hpp"
 #include "quillet/generated_file/generated_file.hpp"
+#include "quillet/making/font_carrying.hpp"
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
 #include "quillet/making/split_programs.hpp"
@@ -46,6 +48,10 @@ constexpr const char* Footer = R"(PREPARING THE TEXT
   Code page: --codepage N writes the text in DOS code page N; auto keeps 437
   while it holds at least 99% of the letters, else takes the code page that
   holds the most (a tie goes to the more common one), and the report names it.
+  Font: a program in a code page other than 437 carries its font: a small
+  loader puts the code page's glyphs into an EGA's or VGA's character
+  generator, puts the old font back when the program ends, and starts the
+  program; on a CGA or MDA it starts it as it is. --no-font leaves it out.
   Characters: the code page where it has the character; else its Unicode
   compatibility form without accents (o for an o with accents, fi for the
   ligature); else typography (curly quotes, dashes, spaces, EUR for the euro
@@ -85,6 +91,7 @@ struct MakeOptions {
   uint32_t width = tp::ScreenWidth;
   std::string encoding = "detect";
   std::string codePage = "auto";
+  bool noFont = false;
   bool strict = false;
   bool split = false;
   bool quiet = false;
@@ -123,19 +130,12 @@ std::string Changes(const tp::PreparationCounts& counts) {
   return line;
 }
 
-// The code page, unless it is 437, the PC's own, which goes without saying.
-std::string CodePageNote(const tp::PreparedText& prepared) {
-  if (prepared.codePage.number != code_pages::DefaultCodePage || !prepared.codePage.automatic)
-    return "; " + tp::DescribeChoice(prepared.codePage);
-  return "";
-}
-
-std::string Summary(const std::string& name, size_t lineCount, uint32_t size,
+std::string Summary(const std::string& name, size_t lineCount, uint32_t size, uint32_t fontPart,
                     const tp::PreparedText& prepared, bool wholeText) {
   std::string line =
       name + ": " + Counted(lineCount, "line", "lines") + ", " + GroupedNumber(size) + " bytes, " +
       std::to_string(PercentOf(size, layout::MaxGeneratedFileSize)) + "% of the limit";
-  line += CodePageNote(prepared);
+  line += making::FontPartNote(fontPart) + tp::CodePageNote(prepared.codePage);
   if (!wholeText) return line;
   return line + "; " + Changes(prepared.counts);
 }
@@ -148,7 +148,7 @@ std::string ExtendedSummary(const std::string& name, const std::vector<std::stri
          GroupedNumber(program.textBytes) + " packed to " +
          std::to_string(PercentOf(program.packedBytes, program.textBytes)) + "%; needs " +
          GroupedNumber((program.memoryParagraphs * 16 + 1023) / 1024) + " KB of memory" +
-         CodePageNote(prepared) + "; " + Changes(prepared.counts);
+         tp::CodePageNote(prepared.codePage) + "; " + Changes(prepared.counts);
 }
 
 // The notes and warnings after the summary: an encoding that was not UTF-8, a
@@ -308,12 +308,16 @@ int RunMake(const MakeOptions& options) {
     return 0;
   }
 
-  const uint32_t size = making::GeneratedFileSize(prepared.lines);
+  // A code page other than the PC's own comes with its font, which the limit counts.
+  const bool carryFont = prepared.codePage.number != code_pages::DefaultCodePage && !options.noFont;
+  const uint32_t fontPart = carryFont ? loader::FontPartSize : 0;
+  const uint32_t size = making::GeneratedFileSize(prepared.lines) + fontPart;
   const uint32_t limit = layout::MaxGeneratedFileSize;
   if (size > limit && !options.split) {
-    return Fail(fileName + " would be " + GroupedNumber(size) + " bytes, over the limit of " +
+    return Fail(fileName + " would be " + GroupedNumber(size) + " bytes" +
+                (carryFont ? " with its font" : "") + ", over the limit of " +
                 GroupedNumber(limit) + ": " + Counted(size - limit, "byte", "bytes") +
-                " must go (or use --split)");
+                " must go (or use --split" + (carryFont ? " or --no-font" : "") + ")");
   }
   // Each part goes to its temporary file as soon as it is made, so that the
   // parts' bytes are never all held at once.
@@ -323,8 +327,9 @@ int RunMake(const MakeOptions& options) {
   std::vector<uint32_t> sizes;
   std::string standardOutputBytes;
   const std::string failed = making::ForEachSplitProgram(
-      prepared.lines, fileName, colour.colourByte, limit,
+      prepared.lines, fileName, colour.colourByte, limit - fontPart,
       [&](making::ProgramPart&& part, size_t number, size_t count) -> std::string {
+        if (carryFont) part.bytes = making::WithFont(prepared.codePage.number, part.bytes);
         fs::path path = target;
         if (count > 1) {
           if (const std::string problem = making::ProgramNameProblem(part.name); !problem.empty())
@@ -355,7 +360,7 @@ int RunMake(const MakeOptions& options) {
   if (options.quiet) return 0;
   for (size_t i = 0; i < paths.size(); ++i) {
     std::cerr << Summary(toStandardOutput ? "standard output" : paths[i].string(), lineCounts[i],
-                         sizes[i], prepared, paths.size() == 1)
+                         sizes[i], fontPart, prepared, paths.size() == 1)
               << "\n";
   }
   if (paths.size() > 1) {
@@ -427,6 +432,10 @@ Command AddMakeCommand(CLI::App& parent) {
                    ? std::string()
                    : "unknown code page '" + name + "': auto or one of " + code_pages::NumberList();
       });
+  app->add_flag("--no-font", options->noFont,
+                OptionHelp("Write a program in a code page other than 437 without its font, for a "
+                           "DOS that has the code page loaded already (a national DOS, or after "
+                           "keyb)"));
   app->add_flag("--strict", options->strict,
                 OptionHelp("Refuse the text, writing nothing, if any change would lose something"));
   app->add_flag(

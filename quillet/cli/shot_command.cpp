@@ -9,6 +9,7 @@
 #include "quillet/cli/command.hpp"
 #include "quillet/files/file_writing.hpp"
 #include "quillet/files/output_targets.hpp"
+#include "quillet/picture/glyph_slots.hpp"
 #include "quillet/picture/png_file.hpp"
 #include "quillet/picture/psf_font.hpp"
 #include "quillet/picture/screen_picture.hpp"
@@ -76,6 +77,13 @@ int RunShot(const ShotOptions& options) {
     std::cerr << Who << ": " << error << " (Debian package console-data)\n";
     return ExitFailure;
   }
+  // The EGA's or VGA's character generator starts with the console font; a
+  // program that loads its own is drawn in it, in the adapter's cell height.
+  prepared->settings.startGlyphs = picture::GlyphSlots(*font);
+  const int height = pcsim::CharacterHeight(prepared->settings.adapter);
+  auto fontOf = [&](const std::vector<uint8_t>& glyphs) {
+    return glyphs.empty() || height == 0 ? *font : picture::FontFromSlots(glyphs, height);
+  };
   pcsim::RunReport report;
   try {
     report = pcsim::Machine(prepared->settings).run(prepared->program);
@@ -88,11 +96,17 @@ int RunShot(const ShotOptions& options) {
     return ExitFailure;
   }
   const bool monochrome = pcsim::IsMonochrome(prepared->settings.adapter);
-  if (!options.everyKey) return Write(report.page(), monochrome, *font, path) ? 0 : ExitFailure;
+  if (!options.everyKey) {
+    const bool loaded = report.glyphs != prepared->settings.startGlyphs;
+    return Write(report.page(), monochrome, loaded ? fontOf(report.glyphs) : *font, path)
+               ? 0
+               : ExitFailure;
+  }
   size_t number = 0;
   for (const pcsim::Snapshot& snapshot : report.snapshots) {
     if (snapshot.moment != pcsim::Snapshot::Moment::KeyRequest) continue;
-    if (!Write(snapshot.page, monochrome, *font, NumberedPath(path, number++))) return ExitFailure;
+    if (!Write(snapshot.page, monochrome, fontOf(snapshot.glyphs), NumberedPath(path, number++)))
+      return ExitFailure;
   }
   return 0;
 }
@@ -103,14 +117,17 @@ Command AddShotCommand(CLI::App& parent) {
   auto options = std::make_shared<ShotOptions>();
   Command command;
   command.app = parent.add_subcommand(
-      "shot", "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG");
+      "shot",
+      "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG (720 x 350 "
+      "on the EGA with the font a program carries)");
   pcsim::AddProgramRunOptions(*command.app, options->run, {.keys = true});
   command.app->add_flag("--every-key", options->everyKey,
                         "one picture at every key request: FILE-000.png, FILE-001.png, ...");
   command.app->add_option("-o,--output", options->output, "the picture (default NAME.png)");
   command.app->footer(
       "Glyphs come from the console font of Debian's console-data package "
-      "(/usr/share/consolefonts/default8x16.psf.gz).");
+      "(/usr/share/consolefonts/default8x16.psf.gz), or from the font the program loaded into "
+      "the EGA's or VGA's character generator.");
   command.run = [options] { return RunShot(*options); };
   return command;
 }

@@ -20,10 +20,10 @@ namespace {
 constexpr const char* Description =
     "Gives the text back out of a generated program NAME.COM, whichever Generator of this "
     "format made it: quillet make, quilgen, QUILGEN.COM or one of long ago. The lines are "
-    "written as UTF-8 with LF line ends, the characters of the file's code page (437 unless "
-    "--codepage names another) as the screen shows them; with --dos as the stored bytes with CR "
-    "LF, a DOS text that quilgen turns into the "
-    "same program again. An empty line, stored as one blank, comes back empty.";
+    "written as UTF-8 with LF line ends, the characters of the file's code page (the one whose "
+    "font it carries, else 437, unless --codepage names another) as the screen shows them; "
+    "with --dos as the stored bytes with CR LF, a DOS text that quilgen turns into the same "
+    "program again. An empty line, stored as one blank, comes back empty.";
 
 constexpr const char* Footer = R"(CHECKS
   The file must be at least as long as the Viewer (1350 bytes) and hold the
@@ -48,7 +48,7 @@ struct TextOptions {
   std::string program;
   std::string output;
   bool dos = false;
-  uint16_t codePage = code_pages::DefaultCodePage;
+  uint16_t codePage = 0;  // not given: the file's own, or 437
 };
 
 int Fail(const std::string& message) {
@@ -76,8 +76,15 @@ int RunText(const TextOptions& options) {
   const auto loaded = LoadProgram(options.program, "text");
   if (!loaded) return 1;
   const generated_file::GeneratedFile& file = *loaded;
-  const std::string text =
-      Render(file.lines, file.partialLine, options.dos, *code_pages::Find(options.codePage));
+  const uint16_t codePage = options.codePage
+                                ? options.codePage
+                                : file.carriedCodePage.value_or(code_pages::DefaultCodePage);
+  const code_pages::CodePage* page = code_pages::Find(codePage);
+  if (!page) {
+    return Fail("the file names code page " + std::to_string(codePage) +
+                ", which this quillet does not know; --codepage reads it as another");
+  }
+  const std::string text = Render(file.lines, file.partialLine, options.dos, *page);
   const std::string error = toStandardOutput
                                 ? files::WriteStandardOutput(text)
                                 : files::WriteFilesAtomically({{options.output, text}});
@@ -111,7 +118,7 @@ Command AddTextCommand(CLI::App& parent) {
          OptionHelp("Read the stored bytes as DOS code page N (" + code_pages::NumberList() +
                     "): for a file made in another code page than 437 without its font, "
                     "by quillet make --no-font or by quilgen from a national text. "
-                    "Default: 437"))
+                    "Default: the code page of a file that carries its font, else 437"))
       ->type_name("N")
       ->check([](const std::string& text) {
         const bool known = !text.empty() && text.size() <= 5 &&

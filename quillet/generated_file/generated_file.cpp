@@ -1,7 +1,9 @@
 #include "quillet/generated_file/generated_file.hpp"
 
 #include "common/file_layout.hpp"
+#include "common/font_loader_layout.hpp"
 #include "generator/core/viewer_template.hpp"
+#include "quillet/making/font_carrying.hpp"
 
 namespace quillet::generated_file {
 namespace {
@@ -36,8 +38,11 @@ std::string LineText(std::span<const uint8_t> record) {
 
 }  // namespace
 
-ReadResult ReadGeneratedFile(std::span<const uint8_t> bytes) {
+ReadResult ReadGeneratedFile(std::span<const uint8_t> whole) {
   ReadResult result;
+  // A file that carries a font is the generated file behind the font part.
+  const std::optional<making::CarriedFont> font = making::FindCarriedFont(whole);
+  const std::span<const uint8_t> bytes = font ? whole.subspan(loader::LoaderProgramOffset) : whole;
   if (bytes.size() < layout::TemplateSize) {
     result.refusal = "it is " + std::to_string(bytes.size()) + " bytes long, shorter than the " +
                      std::to_string(layout::TemplateSize) + " bytes of the Viewer";
@@ -49,7 +54,11 @@ ReadResult ReadGeneratedFile(std::span<const uint8_t> bytes) {
     return result;
   }
   GeneratedFile file;
-  file.fileSize = static_cast<uint32_t>(bytes.size());
+  file.fileSize = static_cast<uint32_t>(whole.size());
+  if (font) {
+    file.carriedCodePage = font->codePage;
+    file.fontPartSize = loader::LoaderProgramOffset;
+  }
   file.lineCount = Word(bytes, layout::LineCountOffset);
   file.colourByte = bytes[layout::ColorByteOffset];
   file.viewerMatches = ViewerMatches(bytes);
@@ -85,6 +94,8 @@ ReadResult ReadGeneratedFile(std::span<const uint8_t> bytes) {
       file.damageOffset = offset;
     }
   }
+  // Offsets in the whole file.
+  if (file.damage != Damage::None) file.damageOffset += file.fontPartSize;
   result.file = std::move(file);
   return result;
 }

@@ -39,6 +39,10 @@ struct GeneratedFile {
   uint32_t textBytes = 0;
   uint32_t packedBytes = 0;
   uint32_t memoryBytes = 0;
+  // A file that carries its code page's font: the code page, and the bytes of
+  // the loader and the font in front of the generated file.
+  std::optional<uint16_t> carriedCodePage;
+  uint32_t fontPartSize = 0;
 };
 
 struct ReadResult {

@@ -88,6 +88,11 @@ std::optional<uint16_t> ParseCodePageSetting(std::string_view text) {
   return static_cast<uint16_t>(number);
 }
 
+std::string CodePageNote(const CodePageChoice& choice) {
+  if (choice.number == code_pages::DefaultCodePage && choice.automatic) return "";
+  return "; " + DescribeChoice(choice);
+}
+
 std::string DescribeChoice(const CodePageChoice& choice) {
   std::string text = "code page " + std::to_string(choice.number);
   if (!choice.automatic) return text + ", as asked";

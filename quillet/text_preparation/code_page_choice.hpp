@@ -37,4 +37,8 @@ std::optional<uint16_t> ParseCodePageSetting(std::string_view text);
 // 100% of the letters (437: 3%)" or "code page 852, as asked".
 std::string DescribeChoice(const CodePageChoice& choice);
 
+// The same for the summary line, after "; ", unless the choice is 437 kept by
+// auto, which goes without saying: then nothing.
+std::string CodePageNote(const CodePageChoice& choice);
+
 }  // namespace quillet::text_preparation

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_layout.hpp"
+#include "common/font_loader_layout.hpp"
 #include "tests/docs/doc_figures.hpp"
 
 namespace quillet::docs_test {
@@ -18,6 +19,10 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, LayoutFigures,
     ::testing::Values(
         Figure{"PageHeight", "README.md", "# lines a page with a key legend", layout::PageHeight},
+        Figure{"LoaderSize", "README.md", "(the loader's # bytes and the", loader::LoaderSize},
+        Figure{"FontSize", "README.md",
+               "font's # bytes: ", loader::FontPartSize - loader::LoaderSize},
+        Figure{"FontPartSize", "README.md", "bytes: # bytes together)", loader::FontPartSize},
         Figure{"ViewerStackRoom", "README.md", "leave # bytes for its stack",
                layout::ViewerStackRoom},
         Figure{"MaxGeneratedFileSize", "README.md", "it can be at most # bytes long",

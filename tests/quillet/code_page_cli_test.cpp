@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/font_loader_layout.hpp"
 #include "harness/support/files.hpp"
 #include "harness/support/in_temporary_directory.hpp"
 #include "harness/support/process.hpp"
@@ -13,6 +14,7 @@ namespace quillet {
 namespace {
 
 using test_support::ProcessResult;
+using test_support::ReadFile;
 using test_support::RunProcess;
 using test_support::WriteFile;
 
@@ -64,9 +66,14 @@ TEST_F(CodePageCli, AutoTakesTheCodePageThatHoldsTheLettersAndTextGivesThemBack)
     }
     EXPECT_NE(made.standardError.find(" 0 characters replaced"), std::string::npos)
         << made.standardError;
-    const ProcessResult back = runQuillet({"text", "OUT.COM", "--codepage", number});
+    // A program in another code page than 437 names it in its font part.
+    const ProcessResult back = runQuillet({"text", "OUT.COM"});
     EXPECT_EQ(back.exitCode, 0) << back.standardError;
     EXPECT_EQ(back.standardOutput, language.text);
+    // Without its font the file names no code page: --codepage reads it.
+    ASSERT_EQ(runQuillet({"make", textName, "-o", "PLAIN.COM", "--no-font"}).exitCode, 0);
+    EXPECT_EQ(runQuillet({"text", "PLAIN.COM", "--codepage", number}).standardOutput,
+              language.text);
   }
 }
 
@@ -95,17 +102,74 @@ TEST_F(CodePageCli, AnAskedCodePageReportsWhatItLosesAndStrictRefusesIt) {
   const ProcessResult asked = runQuillet({"make", "ru.txt", "--codepage", "852"});
   ASSERT_EQ(asked.exitCode, 0) << asked.standardError;
   EXPECT_EQ(asked.standardError,
-            "RU.com: 1 line, 1,361 bytes, 2% of the limit; code page 852, as asked; 0 lines "
-            "wrapped, 3 characters replaced\n"
+            "RU.com: 1 line, 9,457 bytes, 14% of the limit, with the font loader (416 bytes) and "
+            "the font (7,680 bytes); code page 852, as asked; 0 lines wrapped, 3 characters "
+            "replaced\n"
             "ru.txt:1:1: warning: U+0414 \"Д\" became \"?\"\n"
             "ru.txt:1:2: warning: U+0430 \"а\" became \"?\"\n"
             "ru.txt:1:5: warning: U+0438 \"и\" became \"?\"\n");
-  EXPECT_EQ(runQuillet({"text", "RU.com", "--codepage", "852"}).standardOutput, "??, ? café\n");
+  EXPECT_EQ(runQuillet({"text", "RU.com"}).standardOutput, "??, ? café\n");
 
   const ProcessResult strict =
       runQuillet({"make", "ru.txt", "--codepage", "cp437", "--strict", "-o", "STRICT.COM"});
   EXPECT_EQ(strict.exitCode, 1);
   EXPECT_FALSE(std::filesystem::exists(path("STRICT.COM")));
+}
+
+TEST_F(CodePageCli, TheFontPartStandsInFrontOfTheFileWithoutIt) {
+  WriteFile(path("gr.txt"), "Καλημέρα κόσμε\n");
+  ASSERT_EQ(runQuillet({"make", "gr.txt", "-o", "FONT.COM"}).exitCode, 0);
+  ASSERT_EQ(runQuillet({"make", "gr.txt", "-o", "PLAIN.COM", "--no-font"}).exitCode, 0);
+  const std::string font = ReadFile(path("FONT.COM"));
+  const std::string plain = ReadFile(path("PLAIN.COM"));
+  ASSERT_EQ(font.size(), loader::FontPartSize + plain.size());
+  EXPECT_EQ(font.substr(loader::LoaderProgramOffset), plain);
+  EXPECT_EQ(font.substr(loader::LoaderSignatureOffset, loader::LoaderSignatureLength),
+            std::string("CP FONT\x01", 8));
+  auto word = [&](size_t offset) {
+    return static_cast<uint8_t>(font[offset]) | static_cast<uint8_t>(font[offset + 1]) << 8;
+  };
+  EXPECT_EQ(word(loader::LoaderCodePageOffset), 737);
+  EXPECT_EQ(word(loader::LoaderProgramSizeOffset), plain.size());
+
+  const ProcessResult info = runQuillet({"info", "FONT.COM"});
+  EXPECT_EQ(info.exitCode, 0);
+  EXPECT_NE(info.standardOutput.find("  code page:    737, its font carried (8,096 bytes: the "
+                                     "font loader and the glyphs for the EGA and VGA)\n"),
+            std::string::npos)
+      << info.standardOutput;
+  EXPECT_NE(info.standardOutput.find("  viewer:       the one this quillet writes"),
+            std::string::npos);
+  // The same bytes damaged behind the text: the offset counts the font part.
+  WriteFile(path("LONG.COM"), font + "xy");
+  const ProcessResult damaged = runQuillet({"text", "LONG.COM"});
+  EXPECT_EQ(damaged.exitCode, 3);
+  EXPECT_EQ(damaged.standardOutput, "Καλημέρα κόσμε\n");
+}
+
+TEST_F(CodePageCli, TheLimitCountsTheFont) {
+  // 60,630 bytes of Russian lines: within the limit alone, over it with the font.
+  std::string text;
+  for (int i = 0; i < 760; ++i)
+    text += std::string(44, 'x') + " Русский текст и ещё немного слов\n";
+  WriteFile(path("big.txt"), text);
+  const ProcessResult refused = runQuillet({"make", "big.txt"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.standardError.find(" bytes with its font, over the limit of 64,768: "),
+            std::string::npos)
+      << refused.standardError;
+  EXPECT_NE(refused.standardError.find("(or use --split or --no-font)"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path("BIG.com")));
+  ASSERT_EQ(runQuillet({"make", "big.txt", "--no-font"}).exitCode, 0);
+
+  ASSERT_EQ(runQuillet({"make", "big.txt", "--split", "-o", "PART.COM"}).exitCode, 0);
+  for (const char* name : {"PART1.COM", "PART2.COM"}) {
+    const std::string part = ReadFile(path(name));
+    EXPECT_LE(part.size(), 64768u) << name;
+    EXPECT_NE(runQuillet({"info", name}).standardOutput.find("code page:    866, its font carried"),
+              std::string::npos)
+        << name;
+  }
 }
 
 TEST_F(CodePageCli, UnknownCodePagesAreRefusedWithTheFamily) {

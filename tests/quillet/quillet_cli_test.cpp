@@ -357,6 +357,7 @@ TEST_F(QuilletCli, TextReadsAFileMadeByQuilgen) {
             "  lines:        3\n"
             "  colour:       31 ($1F), white-on-blue\n"
             "  size:         1,373 bytes, 2% of the limit of 64,768\n"
+            "  code page:    437, or the one it was made in without its font\n"
             "  longest line: 10 characters\n"
             "  viewer:       the one this quillet writes\n");
 }

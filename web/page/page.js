@@ -251,7 +251,7 @@ function madeReport(answer) {
   const { counts } = answer;
   const summaries = answer.parts.map((part) => {
     let line = `${part.name}: ${counted(part.lines, "line", "lines")}, ${group(part.size)} bytes, ` +
-      `${Math.floor((part.size * 100) / answer.limit)}% of the limit`;
+      `${Math.floor((part.size * 100) / answer.limit)}% of the limit${answer.summaryNote}`;
     if (answer.parts.length > 1) return line;
     line += `; ${counted(counts.linesWrapped, "line", "lines")} wrapped, ${counted(counts.charactersReplaced, "character", "characters")} replaced`;
     if (counts.wordsBroken) line += `, ${counted(counts.wordsBroken, "word", "words")} broken`;

@@ -149,8 +149,9 @@ const handlers = {
     let error = wasm.UTF8ToString(wasm._QuilletMakeError());
     if (!ok && size > limit) {
       const over = size - limit;
-      error = `${programName} would be ${size.toLocaleString("en")} bytes, over the limit of ${limit.toLocaleString("en")}: ` +
-        `${over.toLocaleString("en")} byte${over === 1 ? "" : "s"} must go (or use --split)`;
+      const font = !!wasm._QuilletMakeCarriesFont();
+      error = `${programName} would be ${size.toLocaleString("en")} bytes${font ? " with its font" : ""}, over the limit of ${limit.toLocaleString("en")}: ` +
+        `${over.toLocaleString("en")} byte${over === 1 ? "" : "s"} must go (or use --split${font ? " or --no-font" : ""})`;
     }
     madeParts = [];
     for (let i = 0; i < wasm._QuilletMakePartCount(); ++i) {
@@ -169,6 +170,7 @@ const handlers = {
       parts: madeParts.map(({ name, lines, program }) => ({ name, lines, size: program.length })),
       size,
       limit,
+      summaryNote: wasm.UTF8ToString(wasm._QuilletMakeSummaryNote()),
       colourByte: wasm._QuilletMakeColourByte(),
       colourName: wasm.UTF8ToString(wasm._QuilletMakeColourName()),
       counts: { linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut },

@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
+#include "common/font_loader_layout.hpp"
 #include "quillet/colour/colour_byte.hpp"
+#include "quillet/making/font_carrying.hpp"
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
 #include "quillet/making/split_programs.hpp"
@@ -25,7 +28,8 @@ struct MakeRun {
   std::vector<making::ProgramPart> parts;  // one program, or the parts of a split text
   tp::PreparedText prepared;
   uint8_t colourByte = 0;
-  uint32_t size = 0;  // of the program, or of the one the text would give
+  uint32_t size = 0;      // of the program, or of the one the text would give
+  uint32_t fontPart = 0;  // the font loader and the font, in a code page other than 437
 };
 
 MakeRun run;
@@ -71,18 +75,24 @@ int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, in
   run.prepared =
       tp::PrepareText(std::string_view(reinterpret_cast<const char*>(bytes), size), settings);
 
-  run.size = making::GeneratedFileSize(run.prepared.lines);
+  // As quillet make: a code page other than 437 comes with its font.
+  if (run.prepared.codePage.number != code_pages::DefaultCodePage)
+    run.fontPart = loader::FontPartSize;
+  run.size = making::GeneratedFileSize(run.prepared.lines) + run.fontPart;
   if (run.size > layout::MaxGeneratedFileSize && !split) {
     run.error = "too large";
     return 0;
   }
   making::SplitPrograms made = making::MakeSplitPrograms(
-      run.prepared.lines, programName, run.colourByte, layout::MaxGeneratedFileSize);
+      run.prepared.lines, programName, run.colourByte, layout::MaxGeneratedFileSize - run.fontPart);
   if (made.parts.empty()) {
     run.error = made.error;
     return 0;
   }
   run.parts = std::move(made.parts);
+  for (making::ProgramPart& part : run.parts) {
+    if (run.fontPart) part.bytes = making::WithFont(run.prepared.codePage.number, part.bytes);
+  }
   return 1;
 }
 
@@ -111,6 +121,17 @@ uint32_t QuilletMakeSize() {
 }
 uint32_t QuilletMakeLimit() {
   return layout::MaxGeneratedFileSize;
+}
+// What the summary says after the share of the limit: the font part and the
+// code page, as quillet make says it.
+const char* QuilletMakeSummaryNote() {
+  static std::string note;
+  note = making::FontPartNote(run.fontPart) + tp::CodePageNote(run.prepared.codePage);
+  return note.c_str();
+}
+// 1 when the program carries its code page's font.
+int QuilletMakeCarriesFont() {
+  return run.fontPart ? 1 : 0;
 }
 uint32_t QuilletMakeLines() {
   return static_cast<uint32_t>(run.prepared.lines.size());

@@ -123,6 +123,9 @@ struct MachineSettings {
   CursorPosition startCursor{24, 0};
   // Screen memory at the start, from offset 0; the rest is blanks in 07h.
   std::vector<uint8_t> startScreen;
+  // On an EGA or VGA, the glyphs block 0 of the character generator holds at the
+  // start: 256 slots of 32 bytes, a glyph's rows first; the rest is 0.
+  std::vector<uint8_t> startGlyphs;
   // Where the program may write besides screen memory, which is always writable;
   // any other write is a ForbiddenWrite fault.
   std::vector<MemoryArea> writableAreas = GeneratedFileAreas();
@@ -174,6 +177,10 @@ std::optional<Adapter> AdapterNamed(std::string_view name);
 std::string_view CommandLineName(Adapter adapter);
 // A monochrome adapter: its attributes mean normal, intense, reverse and underline.
 bool IsMonochrome(Adapter adapter);
+// The scan lines of a character in the text mode the adapter starts in: 16 on the
+// VGA, 14 on the EGA (its BIOS data area says so), 0 for the CGA's and MDA's
+// fixed fonts, which no program changes.
+int CharacterHeight(Adapter adapter);
 std::string_view NameOf(Stop stop);
 std::string_view NameOf(Fault fault);
 std::ostream& operator<<(std::ostream& out, Adapter adapter);
@@ -227,6 +234,10 @@ struct Snapshot {
   CursorPosition cursor;
   CursorShape cursorShape;
   Counters sincePrevious;  // since the previous snapshot, or the start
+  // Block 0 of the EGA's or VGA's character generator (256 slots of 32 bytes)
+  // once the program has changed it from MachineSettings::startGlyphs; empty
+  // while it holds those.
+  std::vector<uint8_t> glyphs;
 };
 
 struct PortWrite {
@@ -266,6 +277,11 @@ struct RunReport {
   uint16_t faultCs = 0;     // the instruction that caused the fault
   uint16_t faultIp = 0;
   uint8_t exitCode = 0;  // valid when stop is Exited
+
+  // On an EGA or VGA, block 0 of the character generator at the end: 256 slots
+  // of 32 bytes; and whether its registers were left mapping text memory.
+  std::vector<uint8_t> glyphs;
+  bool textAddressing = true;
 
   // The whole screen buffer: 16 KiB on a colour adapter, 4 KiB on a monochrome one.
   std::vector<uint8_t> screenMemory;

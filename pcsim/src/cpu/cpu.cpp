@@ -525,8 +525,18 @@ void Cpu::dispatch(uint8_t vector) {
     return;
   }
   CpuRegisters registers = this->registers();
+  const CpuRegisters before = registers;
   service->handle(registers);
   auto& x = emu_->x86;
+  // A service that goes on elsewhere, as DOS does when a program ends.
+  if (registers.cs != before.cs || registers.ip != before.ip) {
+    x86emu_set_seg_register(emu_, x.R_CS_SEL, registers.cs);
+    x.R_EIP = registers.ip;
+  }
+  if (registers.ss != before.ss || registers.sp != before.sp) {
+    x86emu_set_seg_register(emu_, x.R_SS_SEL, registers.ss);
+    x.R_ESP = registers.sp;
+  }
   x.R_AX = registers.ax;
   x.R_BX = registers.bx;
   x.R_CX = registers.cx;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dos/program_loader.hpp"
 #include "pcsim/hex.hpp"
 
 namespace quillet::pcsim {
@@ -173,8 +174,7 @@ void DosServices::serve(CpuRegisters& registers) {
       memory_.resize(registers);
       return;
     case 0x4C:
-      events_.exiting();
-      state_.exit(registers.al());
+      terminate(registers);
       return;
     default:
       break;
@@ -188,6 +188,25 @@ void DosServices::unsupported(const CpuRegisters& registers) {
   if (registers.ah() == 0x3F) what += " from handle " + std::to_string(registers.bx);
   if (registers.ah() == 0x44) what += " with AL " + HexNumber(registers.al(), 2);
   state_.fail(Fault::UnsupportedFunction, what);
+}
+
+void DosServices::terminate(CpuRegisters& registers) {
+  const uint32_t psp = Physical(ProgramSegment, 0);
+  const uint16_t offset = bus_.readWord(psp + PspTerminateAddress);
+  const uint16_t segment = bus_.readWord(psp + PspTerminateAddress + 2);
+  if (terminating_ || (segment == DosReturnSegment && offset == 0)) {
+    events_.exiting();
+    state_.exit(terminating_ ? exitCode_ : registers.al());
+    return;
+  }
+  terminating_ = true;
+  exitCode_ = registers.al();
+  bus_.writeWord(TerminateVector * 4, offset);
+  bus_.writeWord(TerminateVector * 4 + 2, segment);
+  registers.cs = segment;
+  registers.ip = offset;
+  registers.ss = DosReturnSegment;
+  registers.sp = DosReturnStackTop;
 }
 
 // The key is waited for until the script is dry; then the run ends there.

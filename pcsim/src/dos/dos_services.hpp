@@ -5,6 +5,11 @@
 // handle 4 with its critical errors through the program's INT 24h, memory allocation
 // (48h, 49h, 4Ah) and the end of the program with an exit code (4Ch).  Every other function ends
 // the run.
+//
+// A program that changed the terminate address in its program segment prefix
+// (offset 0Ah) is ended as DOS ends it: the terminate vector is set from it and
+// the processor goes on there, on the stack of the program that started it;
+// the run ends when that code goes back to DOS's own terminate address.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +79,7 @@ class DosServices : public InterruptService {
   std::vector<uint8_t> bytesAt(uint16_t segment, uint16_t offset, uint16_t count) const;
   bool injectedFailure(CpuRegisters& registers);
   void unsupported(const CpuRegisters& registers);
+  void terminate(CpuRegisters& registers);
 
   Bus& bus_;
   KeyScript& keys_;
@@ -91,6 +97,8 @@ class DosServices : public InterruptService {
   DosEvents& events_;
   MemoryBlocks& memory_;
   std::string captured_;
+  bool terminating_ = false;  // gone on at the program's terminate address
+  uint8_t exitCode_ = 0;
 };
 
 }  // namespace quillet::pcsim

@@ -36,6 +36,13 @@ void WritePsp(Bus& bus, uint16_t segment, std::string_view commandTail, uint16_t
   bus.writeWord(Physical(segment, 0x2C), 0);  // no environment
   const uint8_t dosCall[] = {0xCD, 0x21, 0xCB};
   WriteBytes(bus, segment, 0x50, dosCall);
+  // Where DOS goes on when the program ends: its own code, which ends the run.
+  const uint8_t endOfRun[] = {0xB4, 0x4C, 0xCD, 0x21};  // mov ah, 4Ch; int 21h
+  WriteBytes(bus, DosReturnSegment, 0, endOfRun);
+  bus.writeWord(Physical(segment, PspTerminateAddress), 0);
+  bus.writeWord(Physical(segment, PspTerminateAddress + 2), DosReturnSegment);
+  bus.writeWord(TerminateVector * 4, 0);
+  bus.writeWord(TerminateVector * 4 + 2, DosReturnSegment);
   WriteEmptyFcb(bus, segment, 0x5C);
   WriteEmptyFcb(bus, segment, 0x6C);
 

@@ -16,6 +16,14 @@ inline constexpr size_t MaxCommandTail = 126;  // count at 80h, CR at 81h + coun
 inline constexpr uint16_t TopOfMemorySegment = 0xA000;          // 640 KiB
 inline constexpr size_t MaxComProgram = pc::MaxComProgramSize;  // the stack's 0 word stays clear
 
+// DOS's own code and stack, where it goes on when a program ends: the program
+// segment prefix's terminate address (offset 0Ah) and the terminate vector
+// (INT 22h) lead to offset 0, which ends the run.
+inline constexpr uint16_t DosReturnSegment = 0x0070;
+inline constexpr uint16_t DosReturnStackTop = 0x0100;
+inline constexpr uint16_t PspTerminateAddress = 0x0A;
+inline constexpr uint32_t TerminateVector = 0x22;
+
 // Throws std::invalid_argument when the program or the tail does not fit.
 void LoadComProgram(Bus& bus, uint16_t segment, std::span<const uint8_t> program,
                     std::string_view commandTail, uint16_t memoryEnd = TopOfMemorySegment);

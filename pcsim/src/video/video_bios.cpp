@@ -1,6 +1,7 @@
 #include "video/video_bios.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "bios/bios_data_area.hpp"
 #include "pcsim/hex.hpp"
@@ -15,8 +16,8 @@ constexpr uint8_t Blank = 0x20;
 }  // namespace
 
 VideoBios::VideoBios(const AdapterProfile& profile, ScreenMemory& screen, Bus& bus, RunState& state,
-                     CursorPosition startCursor)
-    : profile_(profile), screen_(screen), bus_(bus), state_(state) {
+                     CursorPosition startCursor, CharacterGenerator* generator)
+    : profile_(profile), screen_(screen), bus_(bus), state_(state), generator_(generator) {
   setCursor(startCursor);
   setCursorShape(profile.startCursorShape);
   if (profile.egaBios) attributeBlinking_ = true;
@@ -62,6 +63,9 @@ void VideoBios::handle(CpuRegisters& registers) {
       registers.setAh(ScreenColumns);
       registers.setBh(0);
       return;
+    case 0x11:
+      if (loadFont(registers)) return;
+      break;
     case 0x12:
       if (registers.bl() != 0x10) break;
       // A BIOS without EGA support does not know the function and changes nothing.
@@ -78,6 +82,22 @@ void VideoBios::handle(CpuRegisters& registers) {
   unsupported(registers);
 }
 
+// AL 00h, the user's glyphs into block 0: ES:BP the glyphs, CX of them from
+// code DX on, BH bytes each.  Another block, or glyphs past the 256th, are not
+// offered.
+bool VideoBios::loadFont(const CpuRegisters& registers) {
+  if (!generator_ || registers.al() != 0x00 || registers.bl() != 0) return false;
+  const unsigned height = registers.bh();
+  if (height == 0 || height > CharacterGenerator::SlotBytes || registers.dx > 0xFF ||
+      registers.dx + registers.cx > CharacterGenerator::Glyphs)
+    return false;
+  std::vector<uint8_t> bytes(registers.cx * height);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = bus_.read(Physical(registers.es, static_cast<uint16_t>(registers.bp + i)));
+  generator_->loadGlyphs(static_cast<uint8_t>(registers.dx), bytes, static_cast<uint8_t>(height));
+  return true;
+}
+
 void VideoBios::unsupported(const CpuRegisters& registers) {
   std::string what = "INT 10h function " + HexNumber(registers.ah(), 2);
   if (registers.ah() == 0x02 || registers.ah() == 0x03 || registers.ah() == 0x08 ||
@@ -86,6 +106,9 @@ void VideoBios::unsupported(const CpuRegisters& registers) {
   if (registers.ah() == 0x10)
     what += " with AL " + HexNumber(registers.al(), 2) + ", BL " + HexNumber(registers.bl(), 2);
   if (registers.ah() == 0x12) what += " with BL " + HexNumber(registers.bl(), 2);
+  if (registers.ah() == 0x11)
+    what += " with AL " + HexNumber(registers.al(), 2) + ", BL " + HexNumber(registers.bl(), 2) +
+            ", BH " + HexNumber(registers.bh(), 2);
   state_.fail(Fault::UnsupportedFunction, what);
 }
 

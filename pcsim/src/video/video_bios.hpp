@@ -1,7 +1,8 @@
 // The video BIOS, INT 10h: cursor shape (01h), cursor position on page 0 (02h,
 // 03h), scroll window up (06h), the character and attribute at the cursor (08h,
 // page 0), border colour (0Bh, BH 0), the video mode (0Fh) and, on an EGA or VGA, the
-// blink switch (10h, AL 03h, BL 00h or 01h) and the EGA information (12h, BL 10h).
+// blink switch (10h, AL 03h, BL 00h or 01h), the load of glyphs into block 0 of
+// the character generator (11h, AL 00h) and the EGA information (12h, BL 10h).
 // Every other function ends the run.
 //
 // It also keeps the cursor and offers the teletype output that DOS's console
@@ -16,14 +17,16 @@
 #include "cpu/cpu.hpp"
 #include "pcsim/machine_types.hpp"
 #include "run_state.hpp"
+#include "video/character_generator.hpp"
 #include "video/screen_memory.hpp"
 
 namespace quillet::pcsim {
 
 class VideoBios : public InterruptService {
  public:
+  // `generator` is the EGA's or VGA's, and null without an EGA BIOS.
   VideoBios(const AdapterProfile& profile, ScreenMemory& screen, Bus& bus, RunState& state,
-            CursorPosition startCursor);
+            CursorPosition startCursor, CharacterGenerator* generator = nullptr);
 
   void handle(CpuRegisters& registers) override;
 
@@ -50,11 +53,13 @@ class VideoBios : public InterruptService {
   void setCursorShape(CursorShape shape);
   void lineFeed();
   void unsupported(const CpuRegisters& registers);
+  bool loadFont(const CpuRegisters& registers);
 
   const AdapterProfile& profile_;
   ScreenMemory& screen_;
   Bus& bus_;
   RunState& state_;
+  CharacterGenerator* generator_;
   CursorPosition cursor_;
   CursorShape shape_;
   std::optional<uint8_t> border_;
