@@ -24,6 +24,12 @@ class ShotFolder {
     std::filesystem::copy_file(ALL_CELLS_PATH, dir_ / "ALLCELLS.com");
     const ProcessResult made = run({QUILGEN_PATH, "SAMPLE.TXT", "/e"});
     EXPECT_EQ(made.exitCode, 0) << made.standardOutput;
+    // Programs in code pages 737 and 866, which carry their fonts.
+    for (const char* name : {"greek", "russian"}) {
+      const std::string text = std::string(PREVIEW_TEST_SOURCE_DIR) + "/fixtures/" + name + ".txt";
+      const ProcessResult national = run({QUILLET_PATH, "make", text, "-q"});
+      EXPECT_EQ(national.exitCode, 0) << national.standardError;
+    }
   }
   ProcessResult run(const std::vector<std::string>& argv) const {
     ProcessOptions options;
@@ -50,6 +56,7 @@ picture::Picture Decoded(const std::string& path) {
 struct GoldenCase {
   const char* golden;  // in golden/
   std::vector<std::string> words;
+  int height = 400;  // 350: an EGA's 14-line cells, with the font a program loads
 };
 
 // A failing case shows its own words, not a dump of its bytes.
@@ -68,7 +75,7 @@ TEST_P(GoldenPicture, MatchesPixelForPixel) {
   ASSERT_EQ(shot.exitCode, 0) << shot.standardError;
   const picture::Picture made = Decoded(folder / "out.png");
   EXPECT_EQ(made.width, 720);
-  EXPECT_EQ(made.height, 400);
+  EXPECT_EQ(made.height, c.height);
   EXPECT_EQ(picture::PixelsApart(made, Decoded(std::string(GOLDEN_DIR) + "/" + c.golden)), 0u)
       << c.golden;
 }
@@ -79,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoldenCase{"all-cells-vga.png", {"ALLCELLS.com"}},
                       GoldenCase{"all-cells-mda.png", {"ALLCELLS.com", "--machine", "mda"}},
                       GoldenCase{"sample-vga.png", {"SAMPLE.com"}},
+                      GoldenCase{"greek-vga.png", {"GREEK.com"}},
+                      GoldenCase{"russian-vga.png", {"RUSSIAN.com"}},
+                      GoldenCase{
+                          "russian-ega-mono.png", {"RUSSIAN.com", "--machine", "ega-mono"}, 350},
                       GoldenCase{"sample-ega-mono-pgdn.png",
                                  {"SAMPLE.com", "--machine", "ega-mono", "--keys", "PgDn"}}),
     [](const auto& info) {
