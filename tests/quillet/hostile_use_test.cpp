@@ -40,7 +40,9 @@ class HostileUse : public test_support::InTemporaryDirectory<> {
 
   ProcessResult run(std::vector<std::string> argv, ProcessOptions options) {
     options.directory = dir_.path();
-    options.timeLimit = std::chrono::seconds(20);
+    // A guard against a hang, not a measure: a split of several MB under the
+    // sanitizers on a loaded machine takes well over 20 s.
+    options.timeLimit = std::chrono::seconds(180);
     return RunProcess(argv, options);
   }
   ProcessResult quillet(std::vector<std::string> words, ProcessOptions options = {}) {
