@@ -346,7 +346,8 @@ unsigned Cpu::onMemoryOrPort(x86emu_t* emu, uint32_t address, uint32_t* value, u
     const unsigned bytes = 1u << width;
     const uint8_t* plain = cpu.bus_.readableBytes(address);
     // Code bytes past offset FFFFh come from offset 0 of the segment: fetchCode.
-    const bool wraps = kind == X86EMU_MEMIO_X && address - emu->x86.R_CS_BASE > 0x10000 - bytes;
+    const bool wraps =
+        bytes > 1 && kind == X86EMU_MEMIO_X && address - emu->x86.R_CS_BASE > 0x10000 - bytes;
     if (plain && !wraps && (address & (Bus::PageSize - 1)) <= Bus::PageSize - bytes) {
       (kind == X86EMU_MEMIO_X ? cpu.traffic_.fetched : cpu.traffic_.read) += bytes;
       *value = LittleEndian(plain, width);
