@@ -1,6 +1,7 @@
 // The emulated PC runs any program: 1 to 4,096 bytes as a .COM file, any command
 // tail and keys. Every run ends in a stop, or in a fault with its reason, within
-// the instruction budget; nothing the program does reaches the host.
+// the instruction budget from its start and from each key; nothing the program
+// does reaches the host.
 // The input's layout: fuzz/emulated_pc_input.hpp.
 #include <stddef.h>
 #include <stdint.h>
@@ -30,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
   if (result.keysTaken > settings.keys.size()) std::abort();
-  if (result.totals.instructions > quillet::fuzz::EmulatedPcBudget) std::abort();
+  // The budget counts from the start and again from each key taken, as pcsim
+  // counts it: a program that waits for keys may use it once for each.
+  if (result.totals.instructions > quillet::fuzz::EmulatedPcBudget * (result.keysTaken + 1))
+    std::abort();
   return 0;
 }
