@@ -194,6 +194,78 @@ TEST_F(QuilletCli, BadOptionsAreOneLineAndExitCodeOne) {
   EXPECT_EQ(runQuillet({"make", "--help"}).exitCode, 0);
 }
 
+// "-" is standard input for the text or the program, and standard output for
+// the program, as iconv, fmt and pandoc take it.
+TEST_F(QuilletCli, StandardInputAndStandardOutput) {
+  WriteFile(path("notes.txt"), "hello\nworld\n");
+  ASSERT_EQ(runQuillet({"make", "notes.txt", "-o", "NOTES.COM"}).exitCode, 0);
+  const std::string program = ReadFile(path("NOTES.COM"));
+
+  const ProcessResult piped = shell("cat notes.txt | '" QUILLET_PATH "' make - -o PIPED.COM");
+  EXPECT_EQ(piped.exitCode, 0) << piped.standardError;
+  EXPECT_EQ(ReadFile(path("PIPED.COM")), program);
+
+  const ProcessResult out = shell("'" QUILLET_PATH "' make notes.txt -o - > OUT.COM");
+  EXPECT_EQ(out.exitCode, 0) << out.standardError;
+  EXPECT_TRUE(out.standardError.starts_with("standard output: 2 lines, 1,362 bytes"))
+      << out.standardError;
+  EXPECT_EQ(ReadFile(path("OUT.COM")), program);
+
+  const ProcessResult text = shell("'" QUILLET_PATH "' text - < NOTES.COM");
+  EXPECT_EQ(text.exitCode, 0) << text.standardError;
+  EXPECT_EQ(text.standardOutput, "hello\nworld\n");
+  const ProcessResult info = shell("'" QUILLET_PATH "' info - < NOTES.COM");
+  EXPECT_TRUE(info.standardOutput.starts_with("standard input\n  lines:        2\n"))
+      << info.standardOutput;
+
+  // What cannot be: a program name from standard input, parts on standard output.
+  for (const auto& [command, message] : std::vector<std::pair<std::string, std::string>>{
+           {"make - < notes.txt",
+            "quillet make: standard input has no name to give the program: name it with -o "
+            "NAME.COM\n"},
+           {"make notes.txt -o - --split",
+            "quillet make: --split writes several files: it cannot write them to standard "
+            "output\n"}}) {
+    const ProcessResult refused = shell("'" QUILLET_PATH "' " + command + " > /dev/null");
+    EXPECT_EQ(refused.exitCode, 1) << command;
+    EXPECT_EQ(refused.standardError, message);
+  }
+}
+
+// A refusal says what is wrong in the user's terms, in one form: the program
+// and the subcommand.
+TEST_F(QuilletCli, RefusalsNameWhatIsWrong) {
+  WriteFile(path("notes.txt"), "x\n");
+  fs::create_directory(path("tmp"));
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"mkae", "x"},
+       "quillet: unknown subcommand 'mkae': make, text, info, view or shot (--help explains)\n"},
+      {{},
+       "quillet: a subcommand is required: make, text, info, view or shot (quillet --help "
+       "explains)\n"},
+      {{"make", "notes.txt", "--width", "abc"},
+       "quillet make: --width: 'abc' is not a whole number from 1 to 80 (quillet make --help "
+       "explains)\n"},
+      {{"make", "notes.txt", "-o", "tmp"},
+       "quillet make: 'tmp' is a folder: name the program in it, as tmp/NOTES.COM\n"},
+      {{"make", "-x.txt"},
+       "quillet make: unknown option '-x.txt'; a file whose name begins with - is given after -- "
+       "(quillet make -- -x.txt) or as ./-x.txt\n"},
+      {{"text", "-q"},
+       "quillet text: unknown option '-q'; a file whose name begins with - is given after -- "
+       "(quillet text -- -q) or as ./-q\n"},
+  };
+  for (const auto& [words, message] : cases) {
+    const ProcessResult result = runQuillet(words);
+    EXPECT_EQ(result.exitCode, 1) << message;
+    EXPECT_EQ(result.standardError, message);
+  }
+  // After "--" a name that begins with "-" is a name.
+  WriteFile(path("-x.txt"), "x\n");
+  EXPECT_EQ(runQuillet({"make", "-o", "X.COM", "--", "-x.txt"}).exitCode, 0);
+  EXPECT_EQ(runQuillet({"make", "./-x.txt", "-o", "Y.COM"}).exitCode, 0);
+}
+
 TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
   WriteFile(path("my notes.txt"), "x\n");
   const ProcessResult unnamed = runQuillet({"make", "my notes.txt"});
