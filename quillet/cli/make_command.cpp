@@ -41,7 +41,9 @@ constexpr const char* Description =
     "the file is byte for byte what quilgen makes of that DOS text.";
 
 constexpr const char* Footer = R"(PREPARING THE TEXT
-  Encoding: valid UTF-8 is read as UTF-8, anything else as code page 437;
+  Encoding: valid UTF-8 is read as UTF-8; anything else as code page 437,
+  Latin-1 or Windows-1252, by which bytes from 80h stand inside words or run
+  as box drawing (the report says which and why; a close call is a warning);
   --encoding chooses. A final Ctrl-Z is dropped.
   Line ends: CR LF, LF and a lone CR each end a line. A form feed puts what
   follows at the top of a page (empty lines up to the next multiple of 24).
@@ -157,9 +159,8 @@ void ReportNotes(const std::string& textName, const tp::PreparedText& prepared,
                  uint8_t colourByte) {
   if (prepared.firstNotUtf8) {
     std::cerr << textName << ':' << prepared.firstNotUtf8->line << ':'
-              << prepared.firstNotUtf8->column
-              << ": note: not UTF-8 from here on, so the text was read as code page 437 "
-                 "(--encoding chooses another)\n";
+              << prepared.firstNotUtf8->column << ": " << tp::DescribeEncodingChoice(prepared)
+              << "\n";
   }
   if (colour::HasBrightBackground(colourByte)) {
     std::cerr << "note: colour " << unsigned{colourByte} << " ("
@@ -293,6 +294,14 @@ int RunMake(const MakeOptions& options) {
   const tp::PreparedText prepared = tp::PrepareText(*input.bytes, settings);
   input.bytes.reset();  // the text's own bytes are not needed from here on
 
+  // A guess at the encoding may have misread every character from 80h.
+  if (options.strict && prepared.firstNotUtf8 && prepared.detectionUncertain) {
+    std::cerr << textName << ':' << prepared.firstNotUtf8->line << ':'
+              << prepared.firstNotUtf8->column << ": error"
+              << tp::DescribeEncodingChoice(prepared).substr(std::string_view("warning").size())
+              << "\n";
+    return Fail("the text's encoding is a guess with --strict; nothing written");
+  }
   if (options.strict && !prepared.changes.empty()) {
     PrintChanges(textName, prepared.changes, "error");
     return Fail(Counted(prepared.changes.size(), "lossy change", "lossy changes") +

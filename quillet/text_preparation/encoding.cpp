@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/cp437/cp437.hpp"
+#include "quillet/text_preparation/single_byte_detection.hpp"
 
 namespace quillet::text_preparation {
 namespace {
@@ -113,7 +114,13 @@ DecodedText DecodeText(std::string_view bytes, Encoding encoding) {
   DecodedText text;
   if (encoding == Encoding::Detect) {
     text.firstNotUtf8 = FindNotUtf8(bytes);
-    encoding = text.firstNotUtf8 ? Encoding::Cp437 : Encoding::Utf8;
+    encoding = Encoding::Utf8;
+    if (text.firstNotUtf8) {
+      const SingleByteGuess guess = GuessSingleByteEncoding(bytes);
+      encoding = guess.encoding;
+      text.detectionReason = guess.reason;
+      text.detectionUncertain = guess.uncertain;
+    }
   }
   text.encoding = encoding;
 

@@ -30,12 +30,16 @@ struct DecodedText {
   std::u32string characters;           // line ends still in it; in NFC when read as UTF-8
   Encoding encoding = Encoding::Utf8;  // the one used, never Detect
   bool byteOrderMarkDropped = false;
-  // With Detect, a text that is not valid UTF-8 is read as code page 437: where
-  // its first byte that is not UTF-8 stands.
+  // With Detect, a text that is not valid UTF-8 is read in the single-byte code
+  // page its bytes suggest (single_byte_detection.hpp): where its first byte
+  // that is not UTF-8 stands, why that code page, and whether that is a guess.
   std::optional<SourcePosition> firstNotUtf8;
+  std::string detectionReason;
+  bool detectionUncertain = false;
 };
 
-// Detect reads valid UTF-8 as UTF-8 and anything else as code page 437.  A
+// Detect reads valid UTF-8 as UTF-8 and anything else as code page 437, Latin-1
+// or Windows-1252, as GuessSingleByteEncoding tells.  A
 // byte-order mark at the start of UTF-8 is dropped, and Ctrl-Z bytes at the end
 // of the text, the old end-of-file mark, are dropped in every encoding.  Code page
 // 437 bytes become the glyphs the screen shows for them, but tab, LF, FF and CR

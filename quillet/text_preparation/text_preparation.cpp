@@ -112,6 +112,8 @@ PreparedText PrepareText(std::string_view bytes, const PreparationSettings& sett
   text.encoding = decoded.encoding;
   text.byteOrderMarkDropped = decoded.byteOrderMarkDropped;
   text.firstNotUtf8 = decoded.firstNotUtf8;
+  text.detectionReason = decoded.detectionReason;
+  text.detectionUncertain = decoded.detectionUncertain;
 
   const std::u32string& characters = decoded.characters;
   text.codePage = ChooseCodePage(characters, settings.codePage);
@@ -130,6 +132,17 @@ PreparedText PrepareText(std::string_view bytes, const PreparationSettings& sett
     preparer.addSourceLine(std::u32string_view(characters).substr(start), lineNumber);
   }
   return text;
+}
+
+std::string DescribeEncodingChoice(const PreparedText& text) {
+  if (!text.firstNotUtf8) return "";
+  const char* name = text.encoding == Encoding::Cp437    ? "code page 437"
+                     : text.encoding == Encoding::Latin1 ? "Latin-1"
+                                                         : "Windows-1252";
+  return std::string(text.detectionUncertain ? "warning" : "note") +
+         ": not UTF-8 from here on, so the text was read as " + name +
+         (text.detectionUncertain ? ", a guess: " : ", since ") + text.detectionReason +
+         " (--encoding chooses another)";
 }
 
 std::string DosText(std::span<const std::string> lines) {

@@ -57,6 +57,8 @@ struct PreparedText {
   Encoding encoding = Encoding::Utf8;  // the one the bytes were read in
   bool byteOrderMarkDropped = false;
   std::optional<SourcePosition> firstNotUtf8;
+  std::string detectionReason;      // why that encoding, for a text that is not UTF-8
+  bool detectionUncertain = false;  // a guess the bytes do not settle
   PreparationCounts counts;
   std::vector<LossyChange> changes;  // in the order of the text
 };
@@ -66,6 +68,12 @@ struct PreparedText {
 // added up to the next multiple of PageHeight lines.  Blanks at the ends of lines
 // are dropped.
 PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings);
+
+// For a text that was not UTF-8, what it was read as and why, as the report
+// gives it after the text's name and place: "note: not UTF-8 from here on, so
+// the text was read as Latin-1, since ... (--encoding chooses another)"; a
+// "warning:" for a guess the bytes do not settle.  "" for UTF-8.
+std::string DescribeEncodingChoice(const PreparedText& text);
 
 // The lines as a DOS text: each ended by CR LF.
 std::string DosText(std::span<const std::string> lines);

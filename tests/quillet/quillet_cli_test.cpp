@@ -266,6 +266,43 @@ TEST_F(QuilletCli, RefusalsNameWhatIsWrong) {
   EXPECT_EQ(runQuillet({"make", "./-x.txt", "-o", "Y.COM"}).exitCode, 0);
 }
 
+// A text that is not UTF-8 is read as the single-byte code page its bytes
+// suggest, and the report says which and why; a guess is a warning that
+// --strict refuses.
+TEST_F(QuilletCli, NotUtf8IsReadAsTheCodePageItsBytesSuggest) {
+  WriteFile(path("latin.txt"), "El ni\xF1o s\xF3n caf\xE9\n");
+  const ProcessResult latin = runQuillet({"make", "latin.txt", "-o", "L.COM", "--strict"});
+  ASSERT_EQ(latin.exitCode, 0) << latin.standardError;
+  EXPECT_NE(latin.standardError.find("latin.txt:1:6: note: not UTF-8 from here on, so the text "
+                                     "was read as Latin-1, since 3 bytes read as its letters and 0 "
+                                     "as letters or box drawing of code page 437 (--encoding "
+                                     "chooses another)\n"),
+            std::string::npos)
+      << latin.standardError;
+  EXPECT_EQ(runQuillet({"text", "L.COM"}).standardOutput,
+            "El ni\xC3\xB1o s\xC3\xB3n caf\xC3\xA9\n");
+
+  WriteFile(path("quotes.txt"), "\x93quoted\x94 \x96 ok\n");
+  ASSERT_EQ(runQuillet({"make", "quotes.txt", "-o", "Q.COM"}).exitCode, 0);
+  EXPECT_EQ(runQuillet({"text", "Q.COM"}).standardOutput, "\"quoted\" - ok\n");
+
+  WriteFile(path("sign.txt"), "x \xB1 y\n");
+  const ProcessResult guess = runQuillet({"make", "sign.txt", "-o", "S.COM"});
+  EXPECT_EQ(guess.exitCode, 0);
+  EXPECT_NE(guess.standardError.find("sign.txt:1:3: warning: not UTF-8 from here on, so the text "
+                                     "was read as Latin-1, a guess: "),
+            std::string::npos)
+      << guess.standardError;
+  fs::remove(path("S.COM"));
+  const ProcessResult strict = runQuillet({"make", "sign.txt", "-o", "S.COM", "--strict"});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_NE(strict.standardError.find("sign.txt:1:3: error: not UTF-8"), std::string::npos);
+  EXPECT_NE(strict.standardError.find(
+                "quillet make: the text's encoding is a guess with --strict; nothing written\n"),
+            std::string::npos);
+  EXPECT_FALSE(exists("S.COM"));
+}
+
 TEST_F(QuilletCli, OutputNamesMustBeDosProgramNames) {
   WriteFile(path("my notes.txt"), "x\n");
   const ProcessResult unnamed = runQuillet({"make", "my notes.txt"});

@@ -1,8 +1,12 @@
 // Today's texts through the text preparation: what the DOS text's lines become
 // and which changes are reported as lossy, one row a class of text.
 #include "quillet/text_preparation/text_preparation.hpp"
+#include "quillet/text_preparation/single_byte_detection.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -126,7 +130,10 @@ const Case Cases[] = {
      5},
     {"NoMappingBecomesQuestionMark", "\xE4\xB8\xAD\xF0\x9F\x98\x80", {"??"}, 2},
     {"ControlCharactersBecomeQuestionMarks", "a\x1B[1mb\x07", {"a?[1mb?"}, 2},
-    {"NotUtf8IsReadAsCp437", "\xE9t\xE9\n", {"\xE9t\xE9"}},
+    // Not UTF-8: read in the single-byte code page its bytes suggest, é as
+    // Latin-1's E9h or code page 437's 82h.
+    {"NotUtf8LatinIsReadAsLatin1", "\xE9t\xE9\n", {"\x82t\x82"}},
+    {"NotUtf8DosIsReadAsCp437", "\x82t\x82\n", {"\x82t\x82"}},
     {"NotUtf8ForcedBecomesQuestionMarks",
      "a\xE9"
      "b",
@@ -175,11 +182,57 @@ TEST(Preparation, ChangesAreReportedWhereTheyStand) {
 
 TEST(Preparation, DetectionNotesWhereTheTextStopsBeingUtf8) {
   const PreparedText text = PrepareText("ok\nab\xE9", {});
-  EXPECT_EQ(text.encoding, Encoding::Cp437);
+  EXPECT_EQ(text.encoding, Encoding::Latin1);
   ASSERT_TRUE(text.firstNotUtf8.has_value());
   EXPECT_EQ(text.firstNotUtf8->line, 2u);
   EXPECT_EQ(text.firstNotUtf8->column, 3u);
   EXPECT_FALSE(PrepareText("ok\n", {}).firstNotUtf8.has_value());
+}
+
+struct GuessCase {
+  const char* name;
+  std::string bytes;
+  Encoding encoding;
+  bool uncertain;
+};
+
+class SingleByteGuesses : public ::testing::TestWithParam<GuessCase> {};
+
+TEST_P(SingleByteGuesses, TellCodePage437Latin1AndWindows1252Apart) {
+  const SingleByteGuess guess = GuessSingleByteEncoding(GetParam().bytes);
+  EXPECT_EQ(guess.encoding, GetParam().encoding) << guess.reason;
+  EXPECT_EQ(guess.uncertain, GetParam().uncertain) << guess.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SingleByteGuesses,
+    ::testing::Values(
+        GuessCase{"Latin1Words", "El ni\xF1o s\xF3n caf\xE9, na\xEFve\r\n", Encoding::Latin1,
+                  false},
+        GuessCase{"GermanCapitals",
+                  "GR\xD6\xDF"
+                  "E \xC4rger\n",
+                  Encoding::Latin1, false},
+        GuessCase{"Windows1252Quotes", "\x93quoted\x94 caf\xE9 \x96 ok\n", Encoding::Cp1252, false},
+        GuessCase{"Cp437Words",
+                  "caf\x82 na\x8Bve \x81"
+                  "ber\n",
+                  Encoding::Cp437, false},
+        GuessCase{"Cp437BoxDrawing", "\xC9\xCD\xCD\xBB\r\n\xBA hi \xBA\r\n\xC8\xCD\xCD\xBC\r\n",
+                  Encoding::Cp437, false},
+        // Nothing settles it: a sign between blanks.
+        GuessCase{"NoEvidence", "x \xB1 y\n", Encoding::Latin1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The code page 437 sample as shipped, box drawing and all, stays code page 437.
+TEST(Preparation, TheSampleStaysCodePage437) {
+  std::ifstream file(SAMPLE_TEXT_PATH, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const PreparedText text = PrepareText(bytes, {});
+  EXPECT_EQ(text.encoding, Encoding::Cp437);
+  EXPECT_FALSE(text.detectionUncertain) << text.detectionReason;
+  EXPECT_EQ(text.counts.charactersReplaced, 0u);
 }
 
 TEST(Preparation, CutLosesTheRestAndSaysWhere) {

@@ -264,7 +264,8 @@ function madeReport(answer) {
       `${counted(counts.charactersReplaced, "character", "characters")} replaced`);
   }
   if (answer.notUtf8) {
-    notes.push(`${state.textName}:${answer.notUtf8.line}:${answer.notUtf8.column}: note: not UTF-8 from here on, so the text was read as code page 437 (Encoding chooses another)`);
+    // The page names its Encoding choice where the command line names its option.
+    notes.push(`${state.textName}:${answer.notUtf8.line}:${answer.notUtf8.column}: ${answer.notUtf8.note.replace("(--encoding", "(Encoding")}`);
   }
   if (answer.colourByte & 0x80) {
     notes.push(`note: colour ${answer.colourByte} (${answer.colourName}) has bit 7 set: a bright background, since the program switches blinking off`);

@@ -176,7 +176,9 @@ const handlers = {
       counts: { linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut },
       changes,
       changeCount,
-      notUtf8: wasm._QuilletMakeNotUtf8Line() ? { line: wasm._QuilletMakeNotUtf8Line(), column: wasm._QuilletMakeNotUtf8Column() } : null,
+      notUtf8: wasm._QuilletMakeNotUtf8Line()
+        ? { line: wasm._QuilletMakeNotUtf8Line(), column: wasm._QuilletMakeNotUtf8Column(), note: wasm.UTF8ToString(wasm._QuilletMakeEncodingNote()) }
+        : null,
       runMs,
     };
   },

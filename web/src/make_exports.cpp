@@ -177,5 +177,11 @@ uint32_t QuilletMakeNotUtf8Line() {
 uint32_t QuilletMakeNotUtf8Column() {
   return run.prepared.firstNotUtf8 ? run.prepared.firstNotUtf8->column : 0;
 }
+// What the text was read as and why: the report's note, as quillet make gives it.
+const char* QuilletMakeEncodingNote() {
+  static std::string note;
+  note = tp::DescribeEncodingChoice(run.prepared);
+  return note.c_str();
+}
 
 }  // extern "C"
