@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 namespace tp = quillet::text_preparation;
 
 constexpr size_t MaxChangesShown = 20;
-// Far more than any text that fits; a larger file is not read whole.
-constexpr uint64_t MaxTextFileSize = 64u << 20;
 
 constexpr const char* Description =
     "Turns TEXT into a DOS program, NAME.COM, that shows it full-screen on a PC, in DOSBox or "
@@ -289,7 +287,7 @@ int RunMake(const MakeOptions& options) {
   }
   const fs::path& target = single.path;
 
-  files::FileRead input = files::ReadInputFile(options.text, MaxTextFileSize, true);
+  files::FileRead input = files::ReadInputFile(options.text, files::MaxTextFileSize, true);
   if (!input.bytes) return Fail(input.error);
   const tp::PreparedText prepared = tp::PrepareText(*input.bytes, settings);
   input.bytes.reset();  // the text's own bytes are not needed from here on

@@ -9,6 +9,15 @@
 
 namespace quillet::files {
 
+// The largest text a front end reads whole (quillet make's TEXT): far more than
+// any that fits, and a bound on the memory a run takes.
+inline constexpr uint64_t MaxTextFileSize = 64u << 20;
+
+// An EXE (its "MZ" mark, whatever its name) loads into the 640 KiB below the
+// display's memory; anything else is a .COM program within its one segment
+// (pc::MaxComProgramSize).
+inline constexpr uint64_t MaxExeProgramSize = 640u << 10;
+
 // The name that stands for standard input or standard output.
 inline constexpr const char* StandardStream = "-";
 

@@ -6,10 +6,6 @@
 namespace quillet::files {
 namespace {
 
-// An EXE (its "MZ" mark, whatever its name) loads into the 640 KiB below the
-// display's memory; anything else is a .COM program within its one segment.
-constexpr uint64_t MaxExeProgramSize = 640u << 10;
-
 bool IsExe(const std::string& bytes) {
   return bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
 }
