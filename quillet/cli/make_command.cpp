@@ -103,16 +103,16 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-void PrintChanges(const std::string& textName, const std::vector<tp::LossyChange>& changes,
-                  const char* kind) {
+void PrintChanges(const std::string& textName, const tp::PreparedText& prepared, const char* kind) {
+  const std::vector<tp::LossyChange>& changes = prepared.changes;
   for (size_t i = 0; i < changes.size() && i < MaxChangesShown; ++i) {
     const tp::LossyChange& change = changes[i];
     std::cerr << textName << ':' << change.position.line << ':' << change.position.column << ": "
               << kind << ": " << change.message << "\n";
   }
-  if (changes.size() > MaxChangesShown) {
+  if (prepared.changeCount > MaxChangesShown) {
     std::cerr << textName << ": " << kind << ": "
-              << Counted(changes.size() - MaxChangesShown, "more change", "more changes")
+              << Counted(prepared.changeCount - MaxChangesShown, "more change", "more changes")
               << " like these\n";
   }
 }
@@ -165,7 +165,7 @@ void ReportNotes(const std::string& textName, const tp::PreparedText& prepared,
               << colour::DescribeColourByte(colourByte)
               << ") has bit 7 set: a bright background, since the program switches blinking off\n";
   }
-  PrintChanges(textName, prepared.changes, "warning");
+  PrintChanges(textName, prepared, "warning");
 }
 
 // The whole text as one program of the extended Viewer, which holds it packed
@@ -245,6 +245,7 @@ int RunMake(const MakeOptions& options) {
   settings.encoding = *tp::ParseEncoding(options.encoding);
   settings.longLines = options.cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
   settings.width = options.width;
+  settings.changesKept = MaxChangesShown;  // the others only counted
   if (const uint16_t codePage = *tp::ParseCodePageSetting(options.codePage);
       codePage != tp::AutomaticCodePage)
     settings.codePage = codePage;
@@ -300,9 +301,9 @@ int RunMake(const MakeOptions& options) {
               << "\n";
     return Fail("the text's encoding is a guess with --strict; nothing written");
   }
-  if (options.strict && !prepared.changes.empty()) {
-    PrintChanges(textName, prepared.changes, "error");
-    return Fail(Counted(prepared.changes.size(), "lossy change", "lossy changes") +
+  if (options.strict && prepared.changeCount > 0) {
+    PrintChanges(textName, prepared, "error");
+    return Fail(Counted(prepared.changeCount, "lossy change", "lossy changes") +
                 " with --strict; nothing written");
   }
 

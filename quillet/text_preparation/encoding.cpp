@@ -62,9 +62,16 @@ std::u32string DecodeUtf8(std::string_view bytes) {
   const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
   size_t i = 0;
   size_t runStart = 0;
-  // Each run of valid UTF-8 is normalised on its own.
+  // Each run of valid UTF-8 is normalised on its own, a line at a time.
   auto flushRun = [&](size_t end) {
     if (end == runStart) return;
+    // ASCII is its own NFC.
+    bool ascii = true;
+    for (size_t k = runStart; k < end && ascii; ++k) ascii = data[k] < 0x80;
+    if (ascii) {
+      for (size_t k = runStart; k < end; ++k) characters.push_back(data[k]);
+      return;
+    }
     utf8proc_uint8_t* normalised = nullptr;
     const utf8proc_ssize_t length =
         utf8proc_map(data + runStart, end - runStart, &normalised,
@@ -85,6 +92,12 @@ std::u32string DecodeUtf8(std::string_view bytes) {
     const utf8proc_ssize_t length = utf8proc_iterate(data + i, bytes.size() - i, &c);
     if (length > 0) {
       i += length;
+      // A line end is a starter that nothing composes with: the run is
+      // normalised a line at a time, so that utf8proc's buffers stay small.
+      if (c == '\n') {
+        flushRun(i);
+        runStart = i;
+      }
       continue;
     }
     flushRun(i);

@@ -43,9 +43,11 @@ class Preparer {
       for (char code : result.codes) line.append(code, column);
       if (!result.exact) {
         ++text_.counts.charactersReplaced;
-        text_.changes.push_back(
-            {{lineNumber, column},
-             DescribeCharacter(characters[i]) + " became " + Quoted(result.codes)});
+        if (keepChange()) {
+          text_.changes.push_back(
+              {{lineNumber, column},
+               DescribeCharacter(characters[i]) + " became " + Quoted(result.codes)});
+        }
       }
     }
     // A form feed followed by the line end is the whole of the page break.
@@ -53,6 +55,12 @@ class Preparer {
   }
 
  private:
+  // Counts a change; true when it is to be kept with its place and message.
+  bool keepChange() {
+    ++text_.changeCount;
+    return text_.changes.size() < settings_.changesKept;
+  }
+
   void startPage() {
     while (text_.lines.size() % layout::PageHeight != 0) text_.lines.emplace_back();
   }
@@ -61,6 +69,7 @@ class Preparer {
     ExpandTabs(line);
     TrimTrailingBlanks(line);
     if (line.codes.size() <= settings_.width) {
+      line.codes.shrink_to_fit();  // grown a character at a time: room to spare
       text_.lines.push_back(std::move(line.codes));
       return;
     }
@@ -68,10 +77,11 @@ class Preparer {
       const size_t lost = line.codes.size() - settings_.width;
       ++text_.counts.linesCut;
       text_.counts.charactersCut += lost;
-      text_.changes.push_back({{lineNumber, line.sourceColumns[settings_.width]},
-                               "line cut at " + std::to_string(settings_.width) + " columns, " +
-                                   std::to_string(lost) +
-                                   (lost == 1 ? " character" : " characters") + " lost"});
+      if (keepChange())
+        text_.changes.push_back({{lineNumber, line.sourceColumns[settings_.width]},
+                                 "line cut at " + std::to_string(settings_.width) + " columns, " +
+                                     std::to_string(lost) +
+                                     (lost == 1 ? " character" : " characters") + " lost"});
       line.codes.resize(settings_.width);
       text_.lines.push_back(std::move(line.codes));
       return;
@@ -79,7 +89,10 @@ class Preparer {
     WrappedLine wrapped = WrapLine(line, settings_.width);
     ++text_.counts.linesWrapped;
     text_.counts.wordsBroken += wrapped.wordsBroken;
-    for (LayoutLine& row : wrapped.lines) text_.lines.push_back(std::move(row.codes));
+    for (LayoutLine& row : wrapped.lines) {
+      row.codes.shrink_to_fit();
+      text_.lines.push_back(std::move(row.codes));
+    }
   }
 
   const PreparationSettings& settings_;

@@ -24,6 +24,10 @@ struct PreparationSettings {
   LongLines longLines = LongLines::Wrap;
   uint32_t width = ScreenWidth;      // 1 to ScreenWidth
   std::optional<uint16_t> codePage;  // a member of the family; empty: chosen from the text
+  // The lossy changes kept with their place and message; the rest are counted
+  // only (PreparedText::changeCount), so that a text of many changes takes no
+  // more memory than one of few.
+  size_t changesKept = SIZE_MAX;
 };
 
 // A width as people give it, to quillet make's --width or the web page: decimal
@@ -60,7 +64,8 @@ struct PreparedText {
   std::string detectionReason;      // why that encoding, for a text that is not UTF-8
   bool detectionUncertain = false;  // a guess the bytes do not settle
   PreparationCounts counts;
-  std::vector<LossyChange> changes;  // in the order of the text
+  std::vector<LossyChange> changes;  // in the order of the text, at most changesKept
+  size_t changeCount = 0;            // all of them, also those not kept
 };
 
 // Line ends: CR LF, LF and a lone CR each end a line.  A form feed ends the line

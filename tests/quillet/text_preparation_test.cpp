@@ -235,6 +235,21 @@ TEST(Preparation, TheSampleStaysCodePage437) {
   EXPECT_EQ(text.counts.charactersReplaced, 0u);
 }
 
+// A text of many lossy changes keeps only as many with their place as asked,
+// and counts them all.
+TEST(Preparation, ChangesBeyondThoseKeptAreCounted) {
+  std::string euros;
+  for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+  PreparationSettings settings;
+  settings.changesKept = 20;
+  const PreparedText text = PrepareText(euros, settings);
+  EXPECT_EQ(text.changes.size(), 20u);
+  EXPECT_EQ(text.changeCount, 100u);
+  EXPECT_EQ(text.counts.charactersReplaced, 100u);
+  EXPECT_EQ(text.changes.back().position.column, 20u);
+  EXPECT_EQ(PrepareText(euros, {}).changes.size(), 100u);
+}
+
 TEST(Preparation, CutLosesTheRestAndSaysWhere) {
   PreparationSettings settings;
   settings.longLines = LongLines::Cut;
