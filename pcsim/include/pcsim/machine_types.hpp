@@ -74,7 +74,7 @@ struct DriveFile {
   bool readOnly = false;
   // Bytes another program appends the first time a handle is moved back to the
   // file's start: a text that grows while it is read twice.
-  std::vector<uint8_t> appendedAtFirstRewind;
+  std::vector<uint8_t> appendedAtFirstRewind{};
   friend bool operator==(const DriveFile&, const DriveFile&) = default;
 };
 
