@@ -5,8 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "common/code_pages/code_pages.hpp"
 #include "pcsim/live_machine.hpp"
 #include "quillet/cli/command.hpp"
+#include "quillet/making/font_carrying.hpp"
 #include "quillet/preview/preview_options.hpp"
 #include "quillet/terminal/terminal_keys.hpp"
 #include "quillet/terminal/terminal_screen.hpp"
@@ -43,12 +45,13 @@ std::string Status(const pcsim::LiveMachine& live, const std::string& note) {
   return text;
 }
 
-int Play(pcsim::LiveMachine& live, terminal::TerminalScreen& screen) {
+int Play(pcsim::LiveMachine& live, terminal::TerminalScreen& screen,
+         const code_pages::CodePage& codePage) {
   const bool monochrome = pcsim::IsMonochrome(live.settings().adapter);
   std::string note;
   for (;;) {
     if (screen.fits()) {
-      screen.paint(live.page(), monochrome);
+      screen.paint(live.page(), monochrome, codePage);
       screen.showStatus(Status(live, note));
       screen.placeCursor(live.cursor(), live.cursorShape());
     }
@@ -91,7 +94,13 @@ int RunView(const ViewOptions& options) {
     std::cerr << "quillet view: " << error << '\n';
     return ExitFailure;
   }
-  const int status = Play(live, screen);
+  // A program that carries its font shows its code page's letters on an EGA or
+  // VGA, whose character generator it loads; other screens keep code page 437.
+  const auto font = making::FindCarriedFont(prepared->program);
+  const code_pages::CodePage* codePage = font && pcsim::CharacterHeight(settings.adapter) > 0
+                                             ? code_pages::Find(font->codePage)
+                                             : nullptr;
+  const int status = Play(live, screen, codePage ? *codePage : code_pages::Cp437());
   screen.close();
   if (live.stop() == pcsim::Stop::Fault)
     std::cerr << "quillet view: the program stopped: " << FaultText(live.report()) << '\n';

@@ -132,7 +132,8 @@ int TerminalScreen::pairOf(uint8_t foreground, uint8_t background) const {
   return 1 + (background & 15) * 16 + (foreground & 15);
 }
 
-void TerminalScreen::paint(const pcsim::Page& page, bool monochrome) {
+void TerminalScreen::paint(const pcsim::Page& page, bool monochrome,
+                           const code_pages::CodePage& codePage) {
   for (int row = 0; row < pcsim::ScreenRows; ++row) {
     for (int column = 0; column < pcsim::ScreenColumns; ++column) {
       const pcsim::Cell cell = page.cell(row, column);
@@ -140,7 +141,8 @@ void TerminalScreen::paint(const pcsim::Page& page, bool monochrome) {
       attr_t attributes = colours.underline ? A_UNDERLINE : A_NORMAL;
       if (depth_ == Depth::Eight && (colours.foreground & BrightBit)) attributes |= A_BOLD;
       int pair = pairOf(colours.foreground, colours.background);
-      const wchar_t glyph[2] = {static_cast<wchar_t>(cp437::CodePoint(cell.character)), L'\0'};
+      const wchar_t glyph[2] = {
+          static_cast<wchar_t>(code_pages::CodePoint(codePage, cell.character)), L'\0'};
       cchar_t drawn;
       setcchar(&drawn, glyph, attributes, 0, &pair);
       mvadd_wch(row, column, &drawn);

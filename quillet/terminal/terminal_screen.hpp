@@ -5,6 +5,8 @@
 // 256 where it has them, else its own sixteen (or eight, with bold for bright).
 #pragma once
 
+#include "common/code_pages/code_pages.hpp"
+
 #include <stdio.h>
 #include <wchar.h>
 
@@ -44,7 +46,9 @@ class TerminalScreen {
   // After a resize: whether the screen still fits.
   bool fits() const;
 
-  void paint(const pcsim::Page& page, bool monochrome);
+  // The characters through the code page's table: the font the program shows.
+  void paint(const pcsim::Page& page, bool monochrome,
+             const code_pages::CodePage& codePage = code_pages::Cp437());
   void showStatus(const std::string& text);
   // Puts the terminal's cursor on the program's, or hides it as the program did.
   void placeCursor(pcsim::CursorPosition cursor, pcsim::CursorShape shape);

@@ -52,6 +52,19 @@ for _ in $(seq 100); do [ -s "$work/exit" ] && break; sleep 0.1; done
 [ "$(cat "$work/exit" 2>/dev/null)" = 0 ] || fail "the player did not leave with exit code 0"
 tmux kill-server
 
+# A program that carries its code page's font: the player shows its letters
+# on a VGA, where the font is loaded, and code page 437 on a CGA, where it is not.
+printf 'Съешь же ещё этих булок\n' > "$work/ru.txt"
+(cd "$work" && "$quillet" make ru.txt -q)
+start_pane -x 80 -y 26 "cd '$work' && TERM=screen '$quillet' view RU.com; sleep 60"
+wait_for "VGA colour | keys: 0 |"
+pane | head -n 1 | grep -qF "Съешь же ещё этих булок" || fail "no Russian letters on a VGA"
+tmux kill-server
+start_pane -x 80 -y 26 "cd '$work' && TERM=screen '$quillet' view RU.com --machine cga; sleep 60"
+wait_for "CGA | keys: 0 |"
+pane | head -n 1 | grep -qF "æΩÑΦ∞ ªÑ ÑΘ±" || fail "not code page 437 on a CGA"
+tmux kill-server
+
 # A fault stops the program: the status line gives the reason, any key leaves
 # the player with exit code 1 and the reason on standard error.
 printf '\xF4' > "$work/HALT.com"
