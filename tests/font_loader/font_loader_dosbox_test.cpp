@@ -2,7 +2,7 @@
 // its EGA: the carried glyphs in the character generator while the program
 // runs, and the font that was there before back once it has ended, DOSBox's
 // own ROM font or the code page 866 that keyb ru loads.  The program behind
-// the loader is SCREEN.COM, which writes the character generator to a file.
+// the loader is FONT.COM, which writes the character generator to a file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,7 @@ namespace quillet {
 namespace {
 
 constexpr size_t SlotBytes = 32;
-const std::string Screen = dosbox::RunnerFolder + "\\SCREEN.COM";
+const std::string Font = dosbox::RunnerFolder + "\\FONT.COM";
 
 // Rows 0 to height - 1 of every slot of block 0.
 std::string Rows(const std::string& glyphs, size_t height) {
@@ -33,17 +33,17 @@ struct Card {
 
 // The font before, while the program runs, and after it, in one DOSBox start.
 dosbox::DosboxResult RunInDosbox(const Card& card, uint16_t codePage, const std::string& first) {
-  const std::string screen = dosbox::HelperProgram("SCREEN.COM");
-  const std::vector<uint8_t> inner(screen.begin(), screen.end());
+  const std::string dump = dosbox::HelperProgram("FONT.COM");
+  const std::vector<uint8_t> inner(dump.begin(), dump.end());
   const std::vector<uint8_t> program = making::WithFont(codePage, inner);
   dosbox::DosboxRequest request;
   request.videoCard = card.videoCard;
-  request.helpers = {"SCREEN.COM"};
+  request.helpers = {"FONT.COM"};
   request.files["FONTED.COM"] = {std::string(program.begin(), program.end())};
   if (!first.empty()) request.batchLines.push_back(first);
-  request.batchLines.push_back(Screen + " /F BEFORE.BIN");
-  request.batchLines.push_back("FONTED.COM /F DURING.BIN");
-  request.batchLines.push_back(Screen + " /F AFTER.BIN");
+  request.batchLines.push_back(Font + " BEFORE.BIN");
+  request.batchLines.push_back("FONTED.COM DURING.BIN");
+  request.batchLines.push_back(Font + " AFTER.BIN");
   return dosbox::RunDosbox(request);
 }
 

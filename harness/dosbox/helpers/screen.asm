@@ -8,10 +8,6 @@
 ;                    and puts the cursor at the top left corner
 ;   SCREEN /M hh     sets BIOS video mode hh (VideoSetMode)
 ;   SCREEN /P rr cc  puts the cursor of page 0 at row rr, column cc (hexadecimal)
-;   SCREEN /F NAME   writes NAME: block 0 of an EGA's or VGA's character
-;                    generator, plane 2 of display memory, 256 glyph slots of
-;                    GlyphSlotBytes; the adapter is left in its text mode's
-;                    addressing, as the BIOS sets it
 ;   SCREEN /A NAME   writes NAME: one byte, the VGA attribute controller's mode
 ;                    control register; AttributeBlinkBit set, bit 7 of an
 ;                    attribute blinks, clear, it selects a bright background
@@ -25,7 +21,6 @@
         org     100h
 
 DumpBytes           equ ScreenBytes + 3 ; the cells, the cursor, the mode
-FontDumpBytes       equ 256 * GlyphSlotBytes
 ExitDone            equ 0
 ExitFailed          equ 1
 
@@ -60,8 +55,6 @@ Start:
         je      SetPosition
         cmp     al, 'A'
         je      AttributeMode
-        cmp     al, 'F'
-        je      FontDump
 Fail:
         mov     ax, (DosTerminate << 8) | ExitFailed
         int     DosInt
@@ -180,80 +173,6 @@ AttributeMode:
         jc      Fail
         mov     ax, (DosTerminate << 8) | ExitDone
         int     DosInt
-
-FontDump:
-        call    CutName
-        jc      Fail
-        push    dx
-        cli
-        mov     dx, SequencerPort
-        mov     ax, SequencerMapMask + FontPlaneMask * 256
-        call    WriteIndexed
-        mov     ax, SequencerMemoryMode + FontMemoryMode * 256
-        call    WriteIndexed
-        mov     dx, GraphicsPort
-        mov     ax, GraphicsReadMap + FontPlane * 256
-        call    WriteIndexed
-        mov     ax, GraphicsMode
-        call    WriteIndexed
-        mov     ax, GraphicsMiscellaneous + FontMiscellaneous * 256
-        call    WriteIndexed
-        push    ds
-        push    ds
-        pop     es
-        mov     ax, FontSegment
-        mov     ds, ax
-        xor     si, si
-        mov     di, Buffer
-        mov     cx, FontDumpBytes / 2
-        rep     movsw
-        pop     ds
-        mov     dx, SequencerPort
-        mov     ax, SequencerMapMask + TextMapMask * 256
-        call    WriteIndexed
-        mov     ax, SequencerMemoryMode + TextMemoryMode * 256
-        call    WriteIndexed
-        mov     dx, GraphicsPort
-        mov     ax, GraphicsReadMap
-        call    WriteIndexed
-        mov     ax, GraphicsMode + TextGraphicsMode * 256
-        call    WriteIndexed
-        call    ScreenSegment           ; ES: the text memory of the mode
-        mov     ax, GraphicsMiscellaneous + ColourTextMiscellaneous * 256
-        mov     bx, es
-        cmp     bx, MonoSegment
-        jne     .window
-        mov     ax, GraphicsMiscellaneous + MonoTextMiscellaneous * 256
-.window:
-        mov     dx, GraphicsPort
-        call    WriteIndexed
-        sti
-        push    ds
-        pop     es
-        pop     dx
-        mov     si, Buffer
-        mov     cx, FontDumpBytes
-        call    WriteFile
-        jc      Fail
-        mov     ax, (DosTerminate << 8) | ExitDone
-        int     DosInt
-
-; ----------------------------------------------------------------------------
-; WriteIndexed: one register of the sequencer or graphics controller.
-;
-; Call with:  DX = the index port; AL = the index, AH = the value
-; Returns:    nothing
-; Affects:    nothing
-; ----------------------------------------------------------------------------
-
-WriteIndexed:
-        out     dx, al
-        inc     dx
-        xchg    al, ah
-        out     dx, al
-        xchg    al, ah
-        dec     dx
-        ret
 
 %include "helper_routines.inc"
 
