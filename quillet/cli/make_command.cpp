@@ -127,6 +127,13 @@ std::string Changes(const tp::PreparationCounts& counts) {
     line += ", " + Counted(counts.linesCut, "line", "lines") + " cut (" +
             Counted(counts.charactersCut, "character", "characters") + " lost)";
   }
+  if (counts.trailingBlanksDropped > 0) {
+    line +=
+        ", trailing blanks dropped from " + Counted(counts.trailingBlanksDropped, "line", "lines");
+  }
+  if (counts.formFeedPages > 0) {
+    line += ", " + Counted(counts.formFeedPages, "page", "pages") + " started by a form feed";
+  }
   return line;
 }
 

@@ -93,6 +93,7 @@ WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
       end = start + room;
       next = end;
       ++result.wordsBroken;
+      result.brokenAt.push_back(line.sourceColumns[end]);
     } else {
       while (end > start && codes[end - 1] == ' ') --end;
       next = SkipBlanks(codes, next);

@@ -30,8 +30,9 @@ void ExpandTabs(LayoutLine& line);
 void TrimTrailingBlanks(LayoutLine& line);
 
 struct WrappedLine {
-  std::vector<LayoutLine> lines;  // one line when the line fitted
-  uint32_t wordsBroken = 0;       // words longer than a line, broken where the line ended
+  std::vector<LayoutLine> lines;   // one line when the line fitted
+  uint32_t wordsBroken = 0;        // words longer than a line, broken where the line ended
+  std::vector<uint32_t> brokenAt;  // the source column of each break
 };
 
 // A line longer than width is broken at the last blank that fits.  A continuation

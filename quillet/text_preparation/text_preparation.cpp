@@ -32,6 +32,7 @@ class Preparer {
         if (!line.codes.empty()) addLine(std::move(line), lineNumber);
         line = LayoutLine();
         startPage();
+        ++text_.counts.formFeedPages;
         pageBreakSeen = true;
         continue;
       }
@@ -67,7 +68,9 @@ class Preparer {
 
   void addLine(LayoutLine line, uint32_t lineNumber) {
     ExpandTabs(line);
+    const size_t before = line.codes.size();
     TrimTrailingBlanks(line);
+    if (line.codes.size() != before) ++text_.counts.trailingBlanksDropped;
     if (line.codes.size() <= settings_.width) {
       line.codes.shrink_to_fit();  // grown a character at a time: room to spare
       text_.lines.push_back(std::move(line.codes));
@@ -88,6 +91,13 @@ class Preparer {
     }
     WrappedLine wrapped = WrapLine(line, settings_.width);
     ++text_.counts.linesWrapped;
+    for (uint32_t column : wrapped.brokenAt) {
+      if (keepChange()) {
+        text_.changes.push_back({{lineNumber, column},
+                                 "word broken at " + std::to_string(settings_.width) +
+                                     " columns, the line being full"});
+      }
+    }
     text_.counts.wordsBroken += wrapped.wordsBroken;
     for (LayoutLine& row : wrapped.lines) {
       row.codes.shrink_to_fit();

@@ -53,6 +53,8 @@ struct PreparationCounts {
   uint32_t charactersReplaced = 0;  // characters not in the code page as they are
   uint32_t linesCut = 0;            // with LongLines::Cut
   uint32_t charactersCut = 0;
+  uint32_t trailingBlanksDropped = 0;  // lines whose blanks at the end were dropped
+  uint32_t formFeedPages = 0;          // pages started by a form feed
 };
 
 struct PreparedText {

@@ -154,7 +154,8 @@ TEST_P(PreparationTable, GivesTheLinesAndCountsTheChanges) {
   const PreparedText text = PrepareText(c.input, settings);
   EXPECT_EQ(text.lines, c.lines);
   EXPECT_EQ(text.counts.charactersReplaced, c.replaced);
-  EXPECT_EQ(text.changes.size(), c.replaced);
+  // Each replaced character and each broken word is a change with its place.
+  EXPECT_EQ(text.changes.size(), c.replaced + text.counts.wordsBroken);
   EXPECT_EQ(text.counts.linesWrapped, c.wrapped);
   for (const std::string& line : text.lines) {
     EXPECT_LE(line.size(), ScreenWidth);
@@ -239,15 +240,29 @@ TEST(Preparation, TheSampleStaysCodePage437) {
 // and counts them all.
 TEST(Preparation, ChangesBeyondThoseKeptAreCounted) {
   std::string euros;
-  for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+  for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC ";
   PreparationSettings settings;
   settings.changesKept = 20;
   const PreparedText text = PrepareText(euros, settings);
   EXPECT_EQ(text.changes.size(), 20u);
   EXPECT_EQ(text.changeCount, 100u);
   EXPECT_EQ(text.counts.charactersReplaced, 100u);
-  EXPECT_EQ(text.changes.back().position.column, 20u);
+  EXPECT_EQ(text.changes.back().position.column, 39u);
   EXPECT_EQ(PrepareText(euros, {}).changes.size(), 100u);
+}
+
+// What the preparation changes without losing a character is counted too: the
+// blanks dropped at lines' ends, the pages a form feed starts; a broken word is
+// a change with its place.
+TEST(Preparation, CountsDroppedBlanksFormFeedPagesAndBrokenWords) {
+  const PreparedText text = PrepareText("one  \ntwo\t\n\fthree\n" + std::string(90, 'x'), {});
+  EXPECT_EQ(text.counts.trailingBlanksDropped, 2u);
+  EXPECT_EQ(text.counts.formFeedPages, 1u);
+  EXPECT_EQ(text.counts.wordsBroken, 1u);
+  ASSERT_EQ(text.changes.size(), 1u);
+  EXPECT_EQ(text.changes[0].position.line, 4u);
+  EXPECT_EQ(text.changes[0].position.column, 81u);
+  EXPECT_EQ(text.changes[0].message, "word broken at 80 columns, the line being full");
 }
 
 TEST(Preparation, CutLosesTheRestAndSaysWhere) {

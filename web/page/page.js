@@ -256,6 +256,8 @@ function madeReport(answer) {
     line += `; ${counted(counts.linesWrapped, "line", "lines")} wrapped, ${counted(counts.charactersReplaced, "character", "characters")} replaced`;
     if (counts.wordsBroken) line += `, ${counted(counts.wordsBroken, "word", "words")} broken`;
     if (counts.linesCut) line += `, ${counted(counts.linesCut, "line", "lines")} cut (${counted(counts.charactersCut, "character", "characters")} lost)`;
+    if (counts.trailingBlanksDropped) line += `, trailing blanks dropped from ${counted(counts.trailingBlanksDropped, "line", "lines")}`;
+    if (counts.formFeedPages) line += `, ${counted(counts.formFeedPages, "page", "pages")} started by a form feed`;
     return line;
   });
   const notes = [];

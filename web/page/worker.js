@@ -143,7 +143,8 @@ const handlers = {
         message: wasm.UTF8ToString(wasm._QuilletMakeChangeMessage(i)),
       });
     }
-    const [linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut] = [0, 1, 2, 3, 4].map((i) => wasm._QuilletMakeCount(i));
+    const [linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut, trailingBlanksDropped, formFeedPages] =
+      [0, 1, 2, 3, 4, 5, 6].map((i) => wasm._QuilletMakeCount(i));
     const size = wasm._QuilletMakeSize();
     const limit = wasm._QuilletMakeLimit();
     let error = wasm.UTF8ToString(wasm._QuilletMakeError());
@@ -173,7 +174,7 @@ const handlers = {
       summaryNote: wasm.UTF8ToString(wasm._QuilletMakeSummaryNote()),
       colourByte: wasm._QuilletMakeColourByte(),
       colourName: wasm.UTF8ToString(wasm._QuilletMakeColourName()),
-      counts: { linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut },
+      counts: { linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut, trailingBlanksDropped, formFeedPages },
       changes,
       changeCount,
       notUtf8: wasm._QuilletMakeNotUtf8Line()

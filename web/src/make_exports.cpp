@@ -147,12 +147,14 @@ const char* QuilletMakeColourName() {
 }
 
 // The counts: 0 lines wrapped, 1 words broken, 2 characters replaced, 3 lines
-// cut, 4 characters cut.
+// cut, 4 characters cut, 5 lines whose trailing blanks were dropped, 6 pages
+// started by a form feed.
 uint32_t QuilletMakeCount(int which) {
   const tp::PreparationCounts& c = run.prepared.counts;
-  const uint32_t counts[] = {c.linesWrapped, c.wordsBroken, c.charactersReplaced, c.linesCut,
-                             c.charactersCut};
-  return which >= 0 && which < 5 ? counts[which] : 0;
+  const uint32_t counts[] = {c.linesWrapped, c.wordsBroken,   c.charactersReplaced,
+                             c.linesCut,     c.charactersCut, c.trailingBlanksDropped,
+                             c.formFeedPages};
+  return which >= 0 && which < 7 ? counts[which] : 0;
 }
 
 // The lossy changes, in the order of the text: where each is and what it was.
