@@ -12,6 +12,8 @@ namespace quillet::text_preparation {
 namespace {
 
 constexpr uint8_t CtrlZ = 0x1A;
+// The least bytes of whole lines normalised at once.
+constexpr size_t NormalisedPiece = 1 << 16;
 
 // Windows-1252 at 80h-9Fh, where it departs from Latin-1; 0 where it has no
 // character, which leaves the C1 control character of Latin-1.
@@ -62,7 +64,7 @@ std::u32string DecodeUtf8(std::string_view bytes) {
   const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
   size_t i = 0;
   size_t runStart = 0;
-  // Each run of valid UTF-8 is normalised on its own, a line at a time.
+  // Each run of valid UTF-8 is normalised on its own, in pieces of lines.
   auto flushRun = [&](size_t end) {
     if (end == runStart) return;
     // ASCII is its own NFC.
@@ -92,9 +94,11 @@ std::u32string DecodeUtf8(std::string_view bytes) {
     const utf8proc_ssize_t length = utf8proc_iterate(data + i, bytes.size() - i, &c);
     if (length > 0) {
       i += length;
-      // A line end is a starter that nothing composes with: the run is
-      // normalised a line at a time, so that utf8proc's buffers stay small.
-      if (c == '\n') {
+      // A line end is a starter that nothing composes with: a long run is
+      // normalised in pieces of whole lines, so that utf8proc's buffers (four
+      // bytes a character) stay small, and a short one whole, so that a text
+      // of many short lines takes few calls.
+      if (c == '\n' && i - runStart >= NormalisedPiece) {
         flushRun(i);
         runStart = i;
       }
