@@ -189,7 +189,7 @@ $("example").addEventListener("click", () => {
 });
 
 // --- The text and the options kept across a reload, in this browser only.
-const KeptFields = ["name", "fit", "width", "colour", "encoding", "split", "auto-make", "machine", "tail"];
+const KeptFields = ["name", "fit", "width", "colour", "encoding", "viewer", "split", "auto-make", "machine", "tail"];
 
 function keep() {
   const kept = { text: state.heldFile ? "" : $("text").value };
@@ -242,16 +242,22 @@ function showReport(summary, lines, isError, parts = []) {
   $("parts").replaceChildren(...parts);
 }
 
+const extendedViewer = () => $("viewer").value === "extended";
 const Encodings = { auto: 0, "utf-8": 1, cp437: 2, latin1: 3, cp1252: 4 };
 const MaxChangesShown = 20; // as quillet make reports them
 
 // The report of a run as quillet make gives it: the summary of each program,
 // the notes, and the lossy changes with the line and column where each was made.
 function madeReport(answer) {
-  const { counts } = answer;
+  const { counts, extended } = answer;
   const summaries = answer.parts.map((part) => {
-    let line = `${part.name}: ${counted(part.lines, "line", "lines")}, ${group(part.size)} bytes, ` +
-      `${Math.floor((part.size * 100) / answer.limit)}% of the limit${answer.summaryNote}`;
+    // The extended Viewer's program is bound by memory: its summary gives the packing and the memory.
+    let line = extended
+      ? `${part.name}: ${counted(part.lines, "line", "lines")}, ${group(part.size)} bytes, the text's ${group(extended.textBytes)} ` +
+        `packed to ${Math.floor((extended.packedBytes * 100) / extended.textBytes)}%; ` +
+        `needs ${group(Math.floor((extended.memoryParagraphs * 16 + 1023) / 1024))} KB of memory${answer.summaryNote}`
+      : `${part.name}: ${counted(part.lines, "line", "lines")}, ${group(part.size)} bytes, ` +
+        `${Math.floor((part.size * 100) / answer.limit)}% of the limit${answer.summaryNote}`;
     if (answer.parts.length > 1) return line;
     line += `; ${counted(counts.linesWrapped, "line", "lines")} wrapped, ${counted(counts.charactersReplaced, "character", "characters")} replaced`;
     if (counts.wordsBroken) line += `, ${counted(counts.wordsBroken, "word", "words")} broken`;
@@ -323,7 +329,8 @@ async function makeProgram() {
     cut: $("fit").value === "cut",
     width: $("width").value || "80",
     colour: $("colour").value || "31",
-    split: $("split").checked,
+    split: $("split").checked && !extendedViewer(),
+    extended: extendedViewer(),
   });
   if (count !== state.makeCount) return; // a later make is on its way
   document.body.dataset.generateMs = answer.runMs?.toFixed(1);
@@ -402,13 +409,16 @@ $("make").addEventListener("click", async () => {
 });
 
 for (const id of ["name", "width", "colour"]) $(id).addEventListener("input", () => (keep(), makeSoon()));
-for (const id of ["fit", "encoding", "split"]) $(id).addEventListener("change", () => (keep(), makeSoon()));
+for (const id of ["fit", "encoding", "viewer", "split"]) $(id).addEventListener("change", () => (keep(), makeSoon()));
 $("auto-make").addEventListener("change", keep);
 // Cut lines keep the screen's 80 columns; a width is for wrapping only, as with quillet make.
 function showFit() {
   $("width").disabled = $("fit").value === "cut";
+  // The extended Viewer takes the whole text in one program, as --split with it is refused.
+  $("split").disabled = extendedViewer();
 }
 $("fit").addEventListener("change", showFit);
+$("viewer").addEventListener("change", showFit);
 
 // --- Running it.
 const MachineNames = ["VGA", "EGA mono", "CGA", "MDA"];
@@ -521,7 +531,8 @@ $("com-file").addEventListener("change", async (event) => {
     return;
   }
   showOpenedFile(answer.facts, name);
-  if (answer.size > answer.largestProgram) {
+  // An extended Viewer's program is an EXE, which DOS loads whatever its size.
+  if (answer.size > answer.largestProgram && !answer.facts.extended) {
     withdrawDownload($("text-download"));
     state.program = null;
     state.running = false;
@@ -548,9 +559,11 @@ function showOpenedFile(answer, name) {
   $("info").textContent = [
     `Lines:         ${group(answer.lines)}`,
     `Colour:        ${answer.colourByte} (${answer.colourName})`,
-    `Size:          ${group(answer.size)} bytes, ${Math.floor((answer.size * 100) / answer.limit)}% of the limit of ${group(answer.limit)}`,
+    answer.extended
+      ? `Size:          ${group(answer.size)} bytes`
+      : `Size:          ${group(answer.size)} bytes, ${Math.floor((answer.size * 100) / answer.limit)}% of the limit of ${group(answer.limit)}`,
     `Longest line:  ${counted(answer.longestLine, "character", "characters")}`,
-    `Viewer:        ${answer.viewerMatches ? "the one this page carries, byte for byte" : "not the one this page carries"}`,
+    `Viewer:        ${answer.extended ? "extended, " : ""}${answer.viewerMatches ? "the one this page carries, byte for byte" : "not the one this page carries"}`,
     ...(answer.damage ? [`Damage:        ${answer.damage}`] : []),
   ].join("\n");
   $("extracted").value = answer.text;

@@ -86,6 +86,7 @@ function facts(bytes) {
     limit: wasm._QuilletMakeLimit(),
     longestLine: wasm._QuilletFileLongestLine(),
     viewerMatches: !!wasm._QuilletFileViewerMatches(),
+    extended: !!wasm._QuilletFileExtended(),
     damage: wasm.UTF8ToString(wasm._QuilletFileDamage()),
   };
 }
@@ -124,14 +125,14 @@ const handlers = {
 
   // A text of today through quillet make's preparation and the Generator: the
   // bytes given, or the held file's.
-  make({ bytes, programName, encoding, cut, width, colour, split }) {
+  make({ bytes, programName, encoding, cut, width, colour, split, extended }) {
     const started = performance.now();
     if (!bytes) bytes = heldText ? heldText.bytes : new Uint8Array(0);
     const text = copyIn(bytes);
     const namePointer = copyInText(programName);
     const colourPointer = copyInText(colour);
     const widthPointer = copyInText(width);
-    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, widthPointer, colourPointer, split ? 1 : 0);
+    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, widthPointer, colourPointer, split ? 1 : 0, extended ? 1 : 0);
     const runMs = performance.now() - started;
     [text, namePointer, widthPointer, colourPointer].forEach((pointer) => wasm._free(pointer));
     const changeCount = wasm._QuilletMakeChangeCount();
@@ -148,7 +149,8 @@ const handlers = {
     const size = wasm._QuilletMakeSize();
     const limit = wasm._QuilletMakeLimit();
     let error = wasm.UTF8ToString(wasm._QuilletMakeError());
-    if (!ok && size > limit) {
+    // The extended Viewer's program is bound by memory, not by the standard limit.
+    if (!ok && !extended && size > limit) {
       const over = size - limit;
       const font = !!wasm._QuilletMakeCarriesFont();
       error = `${programName} would be ${size.toLocaleString("en")} bytes${font ? " with its font" : ""}, over the limit of ${limit.toLocaleString("en")}: ` +
@@ -172,6 +174,7 @@ const handlers = {
       size,
       limit,
       summaryNote: wasm.UTF8ToString(wasm._QuilletMakeSummaryNote()),
+      extended: extended ? { textBytes: wasm._QuilletMakeExtendedSize(0), packedBytes: wasm._QuilletMakeExtendedSize(1), memoryParagraphs: wasm._QuilletMakeExtendedSize(2) } : null,
       colourByte: wasm._QuilletMakeColourByte(),
       colourName: wasm.UTF8ToString(wasm._QuilletMakeColourName()),
       counts: { linesWrapped, wordsBroken, charactersReplaced, linesCut, charactersCut, trailingBlanksDropped, formFeedPages },

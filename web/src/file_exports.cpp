@@ -9,6 +9,7 @@
 #include "common/cp437/cp437.hpp"
 #include "common/file_layout.hpp"
 #include "quillet/colour/colour_byte.hpp"
+#include "quillet/extended_file/extended_reading.hpp"
 #include "quillet/generated_file/generated_file.hpp"
 
 namespace {
@@ -28,11 +29,13 @@ OpenedFile opened;
 
 extern "C" {
 
-// Reads the bytes as a generated file.  Returns 1 for one (complete or not), 0
-// when they are not one (QuilletFileRefusal says why).
+// Reads the bytes as a generated file of either Viewer.  Returns 1 for one
+// (complete or not), 0 when they are not one (QuilletFileRefusal says why).
 int QuilletReadFile(const uint8_t* bytes, uint32_t size) {
   opened = OpenedFile{};
-  opened.read = generated_file::ReadGeneratedFile(std::span<const uint8_t>(bytes, size));
+  const std::span<const uint8_t> program(bytes, size);
+  opened.read = extended_file::IsExtendedFile(program) ? extended_file::ReadExtendedFile(program)
+                                                       : generated_file::ReadGeneratedFile(program);
   if (!opened.read.file) return 0;
   const generated_file::GeneratedFile& file = *opened.read.file;
   for (const std::string& line : file.lines) opened.text += cp437::ToUtf8(line) + "\n";
@@ -70,6 +73,10 @@ uint32_t QuilletFileLongestLine() {
 }
 int QuilletFileViewerMatches() {
   return opened.read.file && opened.read.file->viewerMatches;
+}
+// 1 when the file carries the extended Viewer: an EXE, bound by memory, not by the limit.
+int QuilletFileExtended() {
+  return opened.read.file && opened.read.file->viewer == generated_file::ViewerKind::Extended;
 }
 
 }  // extern "C"

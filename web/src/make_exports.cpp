@@ -12,6 +12,7 @@
 #include "common/file_layout.hpp"
 #include "common/font_loader_layout.hpp"
 #include "quillet/colour/colour_byte.hpp"
+#include "quillet/extended_file/extended_program.hpp"
 #include "quillet/making/font_carrying.hpp"
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
@@ -30,9 +31,33 @@ struct MakeRun {
   uint8_t colourByte = 0;
   uint32_t size = 0;      // of the program, or of the one the text would give
   uint32_t fontPart = 0;  // the font loader and the font, in a code page other than 437
+  extended_file::ExtendedProgram extended;  // with the extended Viewer: its sizes for the summary
 };
 
 MakeRun run;
+
+// The whole prepared text as one program of the extended Viewer, as quillet make
+// --viewer extended makes it: W saves the text under the program's name as .TXT.
+// It carries no font loader, so the size is the program's own, not bound by the
+// standard limit.
+int MakeExtended(std::string_view programName, int split) {
+  if (split) {
+    run.error = "--split writes standard programs; the extended Viewer takes the whole text";
+    return 0;
+  }
+  std::string saveName(programName.substr(0, programName.rfind('.')));
+  for (char& c : saveName) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  saveName += ".TXT";
+  run.extended = extended_file::MakeExtendedProgram(run.prepared.lines, run.colourByte, saveName);
+  if (!run.extended.ok) {
+    run.error = std::string(programName) + ": " + run.extended.refusal;
+    return 0;
+  }
+  run.size = static_cast<uint32_t>(run.extended.bytes.size());
+  run.parts.push_back(
+      {std::string(programName), run.prepared.lines, std::move(run.extended.bytes)});
+  return 1;
+}
 
 }  // namespace
 
@@ -42,10 +67,11 @@ extern "C" {
 // "NAME.COM"; encoding 0 detect, 1 UTF-8, 2 code page 437, 3 Latin-1, 4
 // Windows-1252; cut 1 to cut long lines at 80 instead of wrapping them at width
 // (as --cut, which takes no --width); width and colour as quillet make takes
-// them; split 1 to make a text too large into parts, as --split does.  Returns 1
-// when a program or its parts were made, 0 when not (QuilletMakeError says why).
+// them; split 1 to make a text too large into parts, as --split does; extended 1
+// for the extended Viewer, as --viewer extended.  Returns 1 when a program or its
+// parts were made, 0 when not (QuilletMakeError says why).
 int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, int encoding, int cut,
-                const char* width, const char* colour, int split) {
+                const char* width, const char* colour, int split, int extended) {
   run = MakeRun{};
   if (const std::string problem = making::ProgramNameProblem(programName); !problem.empty()) {
     run.error = problem;
@@ -74,6 +100,7 @@ int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, in
   settings.longLines = cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
   run.prepared =
       tp::PrepareText(std::string_view(reinterpret_cast<const char*>(bytes), size), settings);
+  if (extended) return MakeExtended(programName, split);
 
   // As quillet make: a code page other than 437 comes with its font.
   if (run.prepared.codePage.number != code_pages::DefaultCodePage)
@@ -121,6 +148,14 @@ uint32_t QuilletMakeSize() {
 }
 uint32_t QuilletMakeLimit() {
   return layout::MaxGeneratedFileSize;
+}
+// The extended program's sizes for its summary: 0 the text's bytes, CR LF
+// included, 1 those packed, 2 the paragraphs of memory it claims; 0 for a
+// standard program.
+uint32_t QuilletMakeExtendedSize(int which) {
+  const extended_file::ExtendedProgram& e = run.extended;
+  const uint32_t sizes[] = {e.textBytes, e.packedBytes, e.memoryParagraphs};
+  return which >= 0 && which < 3 ? sizes[which] : 0;
 }
 // What the summary says after the share of the limit: the font part and the
 // code page, as quillet make says it.
