@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_reading.hpp"
 #include "pcsim/scripted_run.hpp"
-#include "quillet/files/file_reading.hpp"
 #include "two_runs.hpp"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "drive_platform.hpp"
+#include "files/file_reading.hpp"
 #include "generator/core/generator.hpp"
 #include "generator/platform/dos/command_tail.hpp"
 #include "pcsim/scripted_run.hpp"
-#include "quillet/files/file_reading.hpp"
 
 namespace quillet::quilgen_8086 {
 namespace {

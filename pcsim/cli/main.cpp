@@ -3,9 +3,9 @@
 #include <exception>
 #include <iostream>
 
+#include "files/file_reading.hpp"
 #include "options.hpp"
 #include "pcsim/scripted_run.hpp"
-#include "quillet/files/file_reading.hpp"
 #include "screen_print.hpp"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "common/file_layout.hpp"
+#include "files/file_reading.hpp"
+#include "files/file_writing.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/help_text.hpp"
 #include "quillet/cli/program_input.hpp"
 #include "quillet/cli/report_format.hpp"
 #include "quillet/colour/colour_byte.hpp"
-#include "quillet/files/file_reading.hpp"
-#include "quillet/files/file_writing.hpp"
 #include "quillet/generated_file/generated_file.hpp"
 
 namespace quillet::cli {

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
+#include "files/file_messages.hpp"
+#include "files/file_reading.hpp"
 #include "quillet/extended_file/extended_reading.hpp"
-#include "quillet/files/file_messages.hpp"
-#include "quillet/files/file_reading.hpp"
 
 namespace quillet::cli {
 

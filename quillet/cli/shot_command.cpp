@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "files/file_writing.hpp"
+#include "files/output_targets.hpp"
 #include "pcsim/scripted_run.hpp"
 #include "quillet/cli/command.hpp"
-#include "quillet/files/file_writing.hpp"
-#include "quillet/files/output_targets.hpp"
 #include "quillet/picture/glyph_slots.hpp"
 #include "quillet/picture/png_file.hpp"
 #include "quillet/picture/psf_font.hpp"

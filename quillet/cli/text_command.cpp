@@ -6,12 +6,12 @@
 
 #include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
+#include "files/file_reading.hpp"
+#include "files/file_writing.hpp"
+#include "files/output_targets.hpp"
 #include "quillet/cli/command.hpp"
 #include "quillet/cli/help_text.hpp"
 #include "quillet/cli/program_input.hpp"
-#include "quillet/files/file_reading.hpp"
-#include "quillet/files/file_writing.hpp"
-#include "quillet/files/output_targets.hpp"
 #include "quillet/generated_file/generated_file.hpp"
 
 namespace quillet::cli {

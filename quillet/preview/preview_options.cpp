@@ -3,9 +3,9 @@
 #include <exception>
 #include <iostream>
 
+#include "files/file_reading.hpp"
 #include "pcsim/hex.hpp"
 #include "pcsim/scripted_run.hpp"
-#include "quillet/files/file_reading.hpp"
 
 namespace quillet::preview {
 

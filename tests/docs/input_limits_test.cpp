@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/pc_services.hpp"
-#include "quillet/files/file_reading.hpp"
+#include "files/file_reading.hpp"
 #include "tests/docs/doc_figures.hpp"
 
 namespace quillet::docs_test {

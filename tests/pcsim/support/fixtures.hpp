@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
+#include "files/file_reading.hpp"
 #include "pcsim/scripted_run.hpp"
-#include "quillet/files/file_reading.hpp"
 
 namespace quillet::pcsim::test_support {
 

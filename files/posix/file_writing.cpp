@@ -1,5 +1,5 @@
 // Writing output through POSIX calls.
-#include "quillet/files/file_writing.hpp"
+#include "files/file_writing.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "quillet/files/file_messages.hpp"
-#include "quillet/files/file_reading.hpp"
-#include "quillet/files/output_targets.hpp"
-#include "quillet/files/posix/interrupt_cleanup.hpp"
+#include "files/file_messages.hpp"
+#include "files/file_reading.hpp"
+#include "files/output_targets.hpp"
+#include "files/posix/interrupt_cleanup.hpp"
 
 namespace quillet::files {
 

@@ -1,8 +1,8 @@
-#include "quillet/files/output_targets.hpp"
+#include "files/output_targets.hpp"
 
 #include <system_error>
 
-#include "quillet/files/file_messages.hpp"
+#include "files/file_messages.hpp"
 
 namespace quillet::files {
 namespace {

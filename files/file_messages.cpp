@@ -1,6 +1,6 @@
-#include "quillet/files/file_messages.hpp"
+#include "files/file_messages.hpp"
 
-#include "quillet/files/file_reading.hpp"
+#include "files/file_reading.hpp"
 
 namespace quillet::files {
 

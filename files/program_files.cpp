@@ -1,7 +1,7 @@
 // Program files for the emulated PC: the input check with DOS's own limits.
 #include "common/pc_services.hpp"
-#include "quillet/files/file_messages.hpp"
-#include "quillet/files/file_reading.hpp"
+#include "files/file_messages.hpp"
+#include "files/file_reading.hpp"
 
 namespace quillet::files {
 namespace {

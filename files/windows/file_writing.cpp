@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "quillet/files/file_messages.hpp"
-#include "quillet/files/file_reading.hpp"
-#include "quillet/files/file_writing.hpp"
-#include "quillet/files/output_targets.hpp"
+#include "files/file_messages.hpp"
+#include "files/file_reading.hpp"
+#include "files/file_writing.hpp"
+#include "files/output_targets.hpp"
 
 namespace quillet::files {
 

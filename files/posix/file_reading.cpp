@@ -1,5 +1,5 @@
 // Reading input through POSIX calls.
-#include "quillet/files/file_reading.hpp"
+#include "files/file_reading.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "quillet/files/file_messages.hpp"
+#include "files/file_messages.hpp"
 
 namespace quillet::files {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "quillet/files/file_messages.hpp"
-#include "quillet/files/file_reading.hpp"
+#include "files/file_messages.hpp"
+#include "files/file_reading.hpp"
 
 namespace quillet::files {
 namespace {

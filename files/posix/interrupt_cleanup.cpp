@@ -1,4 +1,4 @@
-#include "quillet/files/posix/interrupt_cleanup.hpp"
+#include "files/posix/interrupt_cleanup.hpp"
 
 #include <unistd.h>
 
