@@ -297,8 +297,18 @@ int RunMake(const MakeOptions& options) {
 
   files::FileRead input = files::ReadInputFile(options.text, files::MaxTextFileSize, true);
   if (!input.bytes) return Fail(input.error);
+  const size_t nul = input.bytes->find('\0');
   const tp::PreparedText prepared = tp::PrepareText(*input.bytes, settings);
   input.bytes.reset();  // the text's own bytes are not needed from here on
+  // A file that is not UTF-8 and holds a NUL byte is a program, an image or a
+  // UTF-16 file, not a text. A DOS text that really holds one is taken when its
+  // encoding is named.
+  if (nul != std::string::npos && prepared.firstNotUtf8 && options.encoding == "detect") {
+    return Fail((fromStandardInput ? textName : "'" + textName + "'") +
+                " is not a text: it is not UTF-8 and has a NUL byte at byte " + GroupedNumber(nul) +
+                ", as a program or a UTF-16 file has (--encoding cp437 takes it as it is); " +
+                "nothing written");
+  }
 
   // A guess at the encoding may have misread every character from 80h.
   if (options.strict && prepared.firstNotUtf8 && prepared.detectionUncertain) {

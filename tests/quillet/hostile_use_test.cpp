@@ -176,6 +176,25 @@ TEST_F(HostileUse, AFileSizeLimitIsAFailedWriteNotASignal) {
   }
 }
 
+// A program or any other binary file is refused as a text, before anything is
+// written; a UTF-8 text with a NUL, or a DOS text with one and its encoding
+// named, is taken.
+TEST_F(HostileUse, ABinaryFileIsNoText) {
+  const std::string program = ReadFile("/bin/true");
+  WriteFile(path("true"), program);
+  ExpectRefusal(quillet({"make", "true", "-o", "TRUE.COM"}), "quillet make",
+                "'true' is not a text: it is not UTF-8 and has a NUL byte at byte ");
+  EXPECT_FALSE(exists("TRUE.COM"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+
+  WriteFile(path("utf8.txt"), std::string("A\0B\n", 4));
+  EXPECT_EQ(quillet({"make", "utf8.txt", "-o", "UTF8.COM"}).exitCode, 0);
+  WriteFile(path("dos.txt"), std::string("A\0\xB0\r\n", 5));
+  ExpectRefusal(quillet({"make", "dos.txt", "-o", "DOS.COM"}), "quillet make", "is not a text");
+  EXPECT_EQ(quillet({"make", "dos.txt", "-o", "DOS.COM", "--encoding", "cp437"}).exitCode, 0);
+  EXPECT_TRUE(exists("DOS.COM"));
+}
+
 // Out of memory is one line and exit code 1, not an abort.
 TEST_F(HostileUse, OutOfMemoryIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
