@@ -100,8 +100,10 @@ test("every code point of the Basic Multilingual Plane converts on the page as w
     const native = nativeSplit(text, name, `${stem}.COM`);
     writeFileSync(join(folder, name), text);
     await (await page.$("#text-file")).uploadFile(join(folder, name));
-    await page.waitForFunction((name) => document.getElementById("text-source").textContent.startsWith(name) || document.getElementById("big-text-facts").textContent.startsWith(name), {}, name);
-    await page.waitForFunction((zipName) => document.body.dataset.making === "done" && document.getElementById("download").textContent.endsWith(` parts as ${zipName}`), { timeout: 60000 }, `${stem}.zip`);
+    // A guard against a hang, not a measure: taking these 190,000 lines runs
+    // close to puppeteer's 30 s default on a loaded machine.
+    await page.waitForFunction((name) => document.getElementById("text-source").textContent.startsWith(name) || document.getElementById("big-text-facts").textContent.startsWith(name), { timeout: 180000 }, name);
+    await page.waitForFunction((zipName) => document.body.dataset.making === "done" && document.getElementById("download").textContent.endsWith(` parts as ${zipName}`), { timeout: 180000 }, `${stem}.zip`);
     const zip = Buffer.from(await page.evaluate(async () => [...new Uint8Array(await (await fetch(document.getElementById("download").href)).arrayBuffer())]));
     const entries = fflate.unzipSync(new Uint8Array(zip));
     assert.deepEqual(Object.keys(entries).sort(), Object.keys(native.parts).sort(), name);
