@@ -35,7 +35,9 @@ std::vector<uint8_t> WithFont(uint16_t codePage, std::span<const uint8_t> progra
   const code_page_fonts::CodePageFont* font = code_page_fonts::FontOf(codePage);
   if (!font) throw std::invalid_argument("no font for code page " + std::to_string(codePage));
   if (program.size() > 0xFFFF) throw std::invalid_argument("a generated file too large");
-  std::vector<uint8_t> bytes(FontLoaderTemplate, FontLoaderTemplate + loader::LoaderSize);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(loader::LoaderSize + font->tall.size() + font->shorter.size() + program.size());
+  bytes.assign(FontLoaderTemplate, FontLoaderTemplate + loader::LoaderSize);
   PutWord(bytes, loader::LoaderCodePageOffset, codePage);
   PutWord(bytes, loader::LoaderProgramSizeOffset, static_cast<uint16_t>(program.size()));
   bytes.insert(bytes.end(), font->tall.begin(), font->tall.end());
