@@ -10,20 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/pc_services.hpp"
 #include "two_runs.hpp"
 
 namespace quillet::quilgen_8086 {
 namespace {
 
-constexpr uint8_t DosCurrentDrive = 0x19;
-constexpr uint8_t DosCreateFile = 0x3C;
-constexpr uint8_t DosOpenFile = 0x3D;
-constexpr uint8_t DosCloseFile = 0x3E;
-constexpr uint8_t DosReadFile = 0x3F;
-constexpr uint8_t DosWriteFile = 0x40;
-constexpr uint8_t DosSeekFile = 0x42;
-constexpr uint8_t DosDeviceControl = 0x44;
-constexpr uint8_t DosCurrentDirectory = 0x47;
+using namespace pc;  // the DOS services, named once in common/pc_services.def
 
 // 40 lines of 20 characters: the lines cross the 128-byte blocks of the reads.
 GeneratorRun Text() {
