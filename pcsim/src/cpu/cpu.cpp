@@ -458,30 +458,30 @@ void Cpu::vetInstruction() {
   // CS:IP that names this address, and a verdict once given stands until one
   // of them is written.
   const bool unwrapped = ip <= 0x10000 - VettedCode::LongestInstruction;
-  DecodedInstruction instruction;
-  if (const DecodedInstruction* known = unwrapped ? vetted_.find(address) : nullptr) {
-    instruction = *known;
+  VettedInstruction found;
+  if (const VettedInstruction* known = unwrapped ? vetted_.find(address) : nullptr) {
+    found = *known;
   } else {
     const std::array<uint8_t, 16> code = codeAtIp();
     if (stopAtZeros_ && code[0] == 0 && code[1] == 0) {
       state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
       return;
     }
-    instruction = DecodeInstruction(code);
-    if (auto reason = ReasonNot8086(instruction)) {
+    found.instruction = DecodeInstruction(code);
+    if (auto reason = ReasonNot8086(found.instruction)) {
       state_.fail(Fault::Not8086Instruction, *reason);
       return;
     }
-    if (DividesByZeroBase(instruction)) {
+    if (DividesByZeroBase(found.instruction)) {
       // An 8086 raises a divide error for AAM 0; the library would divide by zero
       // on the host instead.
       state_.fail(Fault::CpuException, ExceptionName(0) + " (interrupt 00h): AAM 0");
       return;
     }
-    if (unwrapped) vetted_.remember(address, instruction);
+    found.correction = CorrectionFor(found.instruction);
+    if (unwrapped) vetted_.remember(address, found);
   }
-  if (const Correction kind = CorrectionFor(instruction); kind != Correction::None)
-    prepareCorrection(kind, instruction);
+  if (found.correction != Correction::None) prepareCorrection(found.correction, found.instruction);
 }
 
 // A CPU exception reaches the same handler as an INT instruction, and a divide

@@ -8,13 +8,13 @@ VettedCode::Page& VettedCode::pageOf(uint32_t address) {
   return *page;
 }
 
-void VettedCode::remember(uint32_t address, const DecodedInstruction& instruction) {
-  const uint32_t last = address + static_cast<uint32_t>(instruction.length()) - 1;
+void VettedCode::remember(uint32_t address, const VettedInstruction& found) {
+  const uint32_t last = address + static_cast<uint32_t>(found.instruction.length()) - 1;
   if (last >= Bus::AddressSpace) return;
   // Both pages the bytes lie in, so that a write to either is heard.
   if (!bus_.watchPage(address, *this) || !bus_.watchPage(last, *this)) return;
   Entry& entry = pageOf(address).entries[address % Bus::PageSize];
-  entry.instruction = instruction;
+  entry.found = found;
   entry.vetted = true;
 }
 

@@ -1,10 +1,10 @@
 // The instructions the 8086 check has passed, by physical address, with what it
-// decoded of them.  An instruction is checked the first time it runs at an
-// address and again only after a write to its bytes: the bus tells of every
-// write to a page that holds vetted code, and the instructions that may hold
-// the written byte are forgotten.  Code in memory that changes behind the bus
-// (screen memory, which the BIOS writes) is never remembered, and is checked
-// each time it runs.
+// decoded of them and the correction they take, which follows from the same
+// bytes and so need not be worked out again each time the instruction runs.  An instruction is
+// checked the first time it runs at an address and again only after a write to its bytes: the bus
+// tells of every write to a page that holds vetted code, and the instructions that may hold the
+// written byte are forgotten.  Code in memory that changes behind the bus (screen memory, which the
+// BIOS writes) is never remembered, and is checked each time it runs.
 #pragma once
 
 #include <array>
@@ -12,9 +12,16 @@
 #include <memory>
 
 #include "bus/bus.hpp"
+#include "cpu/corrections_8086.hpp"
 #include "cpu/instruction_check.hpp"
 
 namespace quillet::pcsim {
+
+// What the check found of an instruction it passed.
+struct VettedInstruction {
+  DecodedInstruction instruction;
+  Correction correction = Correction::None;
+};
 
 class VettedCode : public CodeWatch {
  public:
@@ -25,17 +32,17 @@ class VettedCode : public CodeWatch {
 
   // The instruction at `address` when it passed the check and none of its bytes
   // has been written since; nothing otherwise.
-  const DecodedInstruction* find(uint32_t address) const {
+  const VettedInstruction* find(uint32_t address) const {
     const Page* page = pages_[address / Bus::PageSize].get();
     if (!page) return nullptr;
     const Entry& entry = page->entries[address % Bus::PageSize];
-    return entry.vetted ? &entry.instruction : nullptr;
+    return entry.vetted ? &entry.found : nullptr;
   }
 
   // Remembers an instruction that passed the check at `address`; its bytes are
-  // instruction.length() from there, inside the 1 MiB.  Where the bus cannot
-  // watch them, nothing is remembered.
-  void remember(uint32_t address, const DecodedInstruction& instruction);
+  // found.instruction.length() from there, inside the 1 MiB.  Where the bus
+  // cannot watch them, nothing is remembered.
+  void remember(uint32_t address, const VettedInstruction& found);
 
   // A write to the byte at `address`: every instruction that may hold it, those
   // starting up to LongestInstruction - 1 bytes before it, is forgotten.
@@ -43,7 +50,7 @@ class VettedCode : public CodeWatch {
 
  private:
   struct Entry {
-    DecodedInstruction instruction;
+    VettedInstruction found;
     bool vetted = false;
   };
   struct Page {
