@@ -21,6 +21,7 @@
 #include "quillet/making/program_generation.hpp"
 #include "quillet/making/program_names.hpp"
 #include "quillet/making/split_programs.hpp"
+#include "quillet/text_preparation/line_store.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
 
 namespace quillet::cli {
@@ -147,10 +148,10 @@ std::string Summary(const std::string& name, size_t lineCount, uint32_t size, ui
   return line + "; " + Changes(prepared.counts);
 }
 
-std::string ExtendedSummary(const std::string& name, const std::vector<std::string>& lines,
+std::string ExtendedSummary(const std::string& name, size_t lineCount,
                             const extended_file::ExtendedProgram& program,
                             const tp::PreparedText& prepared) {
-  return name + ": " + Counted(lines.size(), "line", "lines") + ", " +
+  return name + ": " + Counted(lineCount, "line", "lines") + ", " +
          GroupedNumber(program.bytes.size()) + " bytes, the text's " +
          GroupedNumber(program.textBytes) + " packed to " +
          std::to_string(PercentOf(program.packedBytes, program.textBytes)) + "%; needs " +
@@ -178,11 +179,11 @@ void ReportNotes(const std::string& textName, const tp::PreparedText& prepared,
 // The whole text as one program of the extended Viewer, which holds it packed
 // and unpacks it into the memory beyond its segment.
 int MakeExtended(const MakeOptions& options, const fs::path& target, const std::string& fileName,
-                 const tp::PreparedText& prepared, uint8_t colourByte) {
+                 const tp::LineStore& lines, const tp::PreparedText& prepared, uint8_t colourByte) {
   std::string saveName = fs::path(fileName).stem().string() + ".TXT";
   for (char& c : saveName) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   const extended_file::ExtendedProgram program =
-      extended_file::MakeExtendedProgram(prepared.lines, colourByte, saveName);
+      extended_file::MakeExtendedProgram(lines.copies(), colourByte, saveName);
   if (!program.ok) return Fail(fileName + ": " + program.refusal);
   const std::string bytes(program.bytes.begin(), program.bytes.end());
   const bool toStandardOutput = options.output == files::StandardStream;
@@ -191,7 +192,7 @@ int MakeExtended(const MakeOptions& options, const fs::path& target, const std::
   if (!error.empty()) return Fail(error);
   if (!options.quiet) {
     std::cerr << ExtendedSummary(toStandardOutput ? "standard output" : target.string(),
-                                 prepared.lines, program, prepared)
+                                 lines.size(), program, prepared)
               << "\n";
   }
   return 0;
@@ -298,7 +299,11 @@ int RunMake(const MakeOptions& options) {
   files::FileRead input = files::ReadInputFile(options.text, files::MaxTextFileSize, true);
   if (!input.bytes) return Fail(input.error);
   const size_t nul = input.bytes->find('\0');
-  const tp::PreparedText prepared = tp::PrepareText(*input.bytes, settings);
+  // The lines packed, as they are made: a large text's lines as strings would
+  // take more memory than its bytes.
+  tp::LineStore lines;
+  const tp::PreparedText prepared =
+      tp::PrepareText(*input.bytes, settings, [&lines](std::string&& line) { lines.append(line); });
   input.bytes.reset();  // the text's own bytes are not needed from here on
   // A file that is not UTF-8 and holds a NUL byte is a program, an image or a
   // UTF-16 file, not a text. A DOS text that really holds one is taken when its
@@ -327,7 +332,8 @@ int RunMake(const MakeOptions& options) {
   if (options.viewer == "extended") {
     if (options.split)
       return Fail("--split writes standard programs; the extended Viewer takes the whole text");
-    if (const int failed = MakeExtended(options, target, fileName, prepared, colour.colourByte))
+    if (const int failed =
+            MakeExtended(options, target, fileName, lines, prepared, colour.colourByte))
       return failed;
     if (!options.quiet) ReportNotes(textName, prepared, colour.colourByte);
     return 0;
@@ -336,7 +342,7 @@ int RunMake(const MakeOptions& options) {
   // A code page other than the PC's own comes with its font, which the limit counts.
   const bool carryFont = prepared.codePage.number != code_pages::DefaultCodePage && !options.noFont;
   const uint32_t fontPart = carryFont ? loader::FontPartSize : 0;
-  const uint32_t size = making::GeneratedFileSize(prepared.lines) + fontPart;
+  const uint64_t size = making::GeneratedFileSize(lines) + fontPart;
   const uint32_t limit = layout::MaxGeneratedFileSize;
   if (size > limit && !options.split) {
     return Fail(fileName + " would be " + GroupedNumber(size) + " bytes" +
@@ -352,7 +358,7 @@ int RunMake(const MakeOptions& options) {
   std::vector<uint32_t> sizes;
   std::string standardOutputBytes;
   const std::string failed = making::ForEachSplitProgram(
-      prepared.lines, fileName, colour.colourByte, limit - fontPart,
+      lines, fileName, colour.colourByte, limit - fontPart,
       [&](making::ProgramPart&& part, size_t number, size_t count) -> std::string {
         if (carryFont) part.bytes = making::WithFont(prepared.codePage.number, part.bytes);
         fs::path path = target;

@@ -6,21 +6,18 @@
 namespace quillet::making {
 namespace {
 
-uint64_t RecordSize(const std::string& line) {
+uint64_t RecordSize(std::string_view line) {
   return 1 + (line.empty() ? 1 : line.size());
 }
 
-}  // namespace
-
-std::string ContinuationLine(const std::string& nextPartName) {
-  return "Continued in " + nextPartName + ".";
-}
-
-std::vector<PartRange> SplitIntoParts(std::span<const std::string> lines, uint32_t limit) {
+// Lines is anything with size() and operator[] giving a line: the one
+// algorithm for lines as strings and for packed ones.
+template <typename Lines>
+std::vector<PartRange> SplitLines(const Lines& lines, uint32_t limit) {
   // The records of the lines from start on, kept as the parts are cut off, so
   // that whether the rest fits is known without going over it again.
   uint64_t rest = 0;
-  for (const std::string& line : lines) rest += RecordSize(line);
+  for (size_t i = 0; i < lines.size(); ++i) rest += RecordSize(lines[i]);
   if (layout::TemplateSize + rest <= limit) return {{0, lines.size()}};
   const uint32_t room = limit - 1 - MaxContinuationLineLength;
   std::vector<PartRange> parts;
@@ -50,6 +47,20 @@ std::vector<PartRange> SplitIntoParts(std::span<const std::string> lines, uint32
     start = cut;
   }
   return parts;
+}
+
+}  // namespace
+
+std::string ContinuationLine(const std::string& nextPartName) {
+  return "Continued in " + nextPartName + ".";
+}
+
+std::vector<PartRange> SplitIntoParts(std::span<const std::string> lines, uint32_t limit) {
+  return SplitLines(lines, limit);
+}
+
+std::vector<PartRange> SplitIntoParts(const text_preparation::LineStore& lines, uint32_t limit) {
+  return SplitLines(lines, limit);
 }
 
 }  // namespace quillet::making

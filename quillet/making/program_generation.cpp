@@ -62,6 +62,13 @@ uint32_t GeneratedFileSize(std::span<const std::string> lines) {
   return size;
 }
 
+uint64_t GeneratedFileSize(const text_preparation::LineStore& lines) {
+  // A large text's lines: the size may pass what 32 bits hold.
+  uint64_t size = layout::TemplateSize;
+  for (size_t i = 0; i < lines.size(); ++i) size += 1 + (lines[i].empty() ? 1 : lines[i].size());
+  return size;
+}
+
 }  // namespace quillet::making
 
 namespace quillet::making {

@@ -6,9 +6,12 @@
 #include "quillet/text_preparation/text_preparation.hpp"
 
 namespace quillet::making {
+namespace {
 
-std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std::string& fileName,
-                                uint8_t colourByte, uint32_t limit, const TakePart& take) {
+// Lines as strings or packed: anything SplitIntoParts takes.
+template <typename Lines>
+std::string ForEachPart(const Lines& lines, const std::string& fileName, uint8_t colourByte,
+                        uint32_t limit, const TakePart& take) {
   const std::vector<PartRange> runs = SplitIntoParts(lines, limit);
   const auto nameOf = [&](size_t i) {
     return runs.size() == 1 ? fileName : PartName(fileName, i + 1, runs.size());
@@ -19,8 +22,7 @@ std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std
   for (size_t i = 0; i < runs.size(); ++i) {
     ProgramPart part;
     part.name = nameOf(i);
-    part.lines.assign(lines.begin() + static_cast<long>(runs[i].begin),
-                      lines.begin() + static_cast<long>(runs[i].end));
+    for (size_t k = runs[i].begin; k < runs[i].end; ++k) part.lines.emplace_back(lines[k]);
     if (i + 1 < runs.size()) {
       std::string next = nameOf(i + 1);
       for (char& c : next) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
@@ -36,6 +38,19 @@ std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std
     if (std::string error = take(std::move(part), i, runs.size()); !error.empty()) return error;
   }
   return "";
+}
+
+}  // namespace
+
+std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std::string& fileName,
+                                uint8_t colourByte, uint32_t limit, const TakePart& take) {
+  return ForEachPart(lines, fileName, colourByte, limit, take);
+}
+
+std::string ForEachSplitProgram(const text_preparation::LineStore& lines,
+                                const std::string& fileName, uint8_t colourByte, uint32_t limit,
+                                const TakePart& take) {
+  return ForEachPart(lines, fileName, colourByte, limit, take);
 }
 
 SplitPrograms MakeSplitPrograms(const std::vector<std::string>& lines, const std::string& fileName,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "quillet/text_preparation/line_store.hpp"
+
 namespace quillet::making {
 
 struct ProgramPart {
@@ -32,5 +34,8 @@ SplitPrograms MakeSplitPrograms(const std::vector<std::string>& lines, const std
 using TakePart = std::function<std::string(ProgramPart&& part, size_t number, size_t count)>;
 std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std::string& fileName,
                                 uint8_t colourByte, uint32_t limit, const TakePart& take);
+std::string ForEachSplitProgram(const text_preparation::LineStore& lines,
+                                const std::string& fileName, uint8_t colourByte, uint32_t limit,
+                                const TakePart& take);
 
 }  // namespace quillet::making

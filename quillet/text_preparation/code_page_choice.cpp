@@ -30,23 +30,36 @@ uint32_t Percent(uint32_t part, uint32_t whole) {
 }  // namespace
 
 CodePageChoice ChooseCodePage(std::u32string_view characters, std::optional<uint16_t> asked) {
+  LetterCount count;
+  count.add(characters);
+  return count.choose(asked);
+}
+
+LetterCount::LetterCount() : held_(code_pages::All().size(), 0) {}
+
+void LetterCount::add(std::u32string_view characters) {
   const auto pages = code_pages::All();
-  std::vector<uint32_t> held(pages.size(), 0);
-  uint32_t letters = 0;
   for (char32_t character : characters) {
-    if (!IsLetter(character)) continue;
-    ++letters;
     if (character < 0x80) {
-      for (uint32_t& count : held) ++count;
+      // ASCII's letters are A to Z and a to z, in every code page.
+      const char32_t upper = character & ~char32_t{0x20};
+      if (upper >= U'A' && upper <= U'Z') ++asciiLetters_;
       continue;
     }
+    if (!IsLetter(character)) continue;
+    ++letters_;
     for (size_t i = 0; i < pages.size(); ++i) {
-      if (code_pages::FromCodePoint(pages[i], character)) ++held[i];
+      if (code_pages::FromCodePoint(pages[i], character)) ++held_[i];
     }
   }
+}
+
+CodePageChoice LetterCount::choose(std::optional<uint16_t> asked) const {
+  const auto pages = code_pages::All();
+  const uint32_t letters = letters_ + asciiLetters_;
   auto heldBy = [&](uint16_t number) {
     for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i].number == number) return held[i];
+      if (pages[i].number == number) return held_[i] + asciiLetters_;
     return uint32_t{0};
   };
 
@@ -63,7 +76,7 @@ CodePageChoice ChooseCodePage(std::u32string_view characters, std::optional<uint
     // most held wins a tie.
     size_t best = 0;
     for (size_t i = 1; i < pages.size(); ++i)
-      if (held[i] > held[best]) best = i;
+      if (held_[i] > held_[best]) best = i;
     choice.number = pages[best].number;
   }
   choice.lettersHeld = heldBy(choice.number);

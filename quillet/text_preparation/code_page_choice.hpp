@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillet::text_preparation {
 
@@ -25,6 +26,20 @@ struct CodePageChoice {
 // family), else 437 while it holds at least KeepCp437Percent of the letters,
 // else the code page that holds the most, a tie going to the more common one.
 CodePageChoice ChooseCodePage(std::u32string_view characters, std::optional<uint16_t> asked);
+
+// The same choice made from a text that comes in pieces: the letters of each
+// piece added up, and the choice made once all are in.
+class LetterCount {
+ public:
+  LetterCount();
+  void add(std::u32string_view characters);
+  CodePageChoice choose(std::optional<uint16_t> asked) const;
+
+ private:
+  std::vector<uint32_t> held_;  // for each code page of the family, in its order
+  uint32_t letters_ = 0;
+  uint32_t asciiLetters_ = 0;  // held by every code page, so added to each at the end
+};
 
 // What "auto" stands for: the choice made from the text.
 inline constexpr uint16_t AutomaticCodePage = 0;

@@ -14,6 +14,8 @@ namespace {
 constexpr uint8_t CtrlZ = 0x1A;
 // The least bytes of whole lines normalised at once.
 constexpr size_t NormalisedPiece = 1 << 16;
+// The characters handed on at once.
+constexpr size_t PieceSize = 1 << 14;
 
 // Windows-1252 at 80h-9Fh, where it departs from Latin-1; 0 where it has no
 // character, which leaves the C1 control character of Latin-1.
@@ -55,12 +57,29 @@ std::optional<SourcePosition> FindNotUtf8(std::string_view bytes) {
   return std::nullopt;
 }
 
-// Valid UTF-8 in NFC, so that a letter and its combining accents become the one
-// character code page 437 may have.  Bytes that are not UTF-8 become NotUtf8Base
-// plus the byte.
-std::u32string DecodeUtf8(std::string_view bytes) {
-  std::u32string characters;
-  characters.reserve(bytes.size());
+// The characters decoded so far, handed on whenever a piece is full.
+class Pieces {
+ public:
+  explicit Pieces(const TakeCharacters& take) : take_(take) { characters_.reserve(PieceSize); }
+
+  void push(char32_t character) {
+    characters_.push_back(character);
+    if (characters_.size() >= PieceSize) flush();
+  }
+
+  void flush() {
+    if (characters_.empty()) return;
+    take_(characters_);
+    characters_.clear();
+  }
+
+ private:
+  const TakeCharacters& take_;
+  std::u32string characters_;
+};
+
+// Valid UTF-8 in NFC.  Bytes that are not UTF-8 become NotUtf8Base plus the byte.
+void DecodeUtf8(std::string_view bytes, Pieces& pieces) {
   const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
   size_t i = 0;
   size_t runStart = 0;
@@ -71,7 +90,7 @@ std::u32string DecodeUtf8(std::string_view bytes) {
     bool ascii = true;
     for (size_t k = runStart; k < end && ascii; ++k) ascii = data[k] < 0x80;
     if (ascii) {
-      for (size_t k = runStart; k < end; ++k) characters.push_back(data[k]);
+      for (size_t k = runStart; k < end; ++k) pieces.push(data[k]);
       return;
     }
     utf8proc_uint8_t* normalised = nullptr;
@@ -84,7 +103,7 @@ std::u32string DecodeUtf8(std::string_view bytes) {
       utf8proc_int32_t c = 0;
       const utf8proc_ssize_t step = utf8proc_iterate(source + k, sourceLength - k, &c);
       if (step <= 0) break;
-      characters.push_back(static_cast<char32_t>(c));
+      pieces.push(static_cast<char32_t>(c));
       k += step;
     }
     std::free(normalised);
@@ -105,11 +124,10 @@ std::u32string DecodeUtf8(std::string_view bytes) {
       continue;
     }
     flushRun(i);
-    characters.push_back(NotUtf8Base + static_cast<uint8_t>(bytes[i]));
+    pieces.push(NotUtf8Base + static_cast<uint8_t>(bytes[i]));
     runStart = ++i;
   }
   flushRun(i);
-  return characters;
 }
 
 }  // namespace
@@ -125,39 +143,45 @@ std::optional<Encoding> ParseEncoding(std::string_view name) {
   return std::nullopt;
 }
 
-DecodedText DecodeText(std::string_view bytes, Encoding encoding) {
+TextReading ChooseReading(std::string_view bytes, Encoding encoding) {
   while (!bytes.empty() && static_cast<uint8_t>(bytes.back()) == CtrlZ) bytes.remove_suffix(1);
 
-  DecodedText text;
+  TextReading reading;
   if (encoding == Encoding::Detect) {
-    text.firstNotUtf8 = FindNotUtf8(bytes);
+    reading.firstNotUtf8 = FindNotUtf8(bytes);
     encoding = Encoding::Utf8;
-    if (text.firstNotUtf8) {
+    if (reading.firstNotUtf8) {
       const SingleByteGuess guess = GuessSingleByteEncoding(bytes);
       encoding = guess.encoding;
-      text.detectionReason = guess.reason;
-      text.detectionUncertain = guess.uncertain;
+      reading.detectionReason = guess.reason;
+      reading.detectionUncertain = guess.uncertain;
     }
   }
-  text.encoding = encoding;
-
+  reading.encoding = encoding;
   if (encoding == Encoding::Utf8) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
       bytes.remove_prefix(ByteOrderMark.size());
-      text.byteOrderMarkDropped = true;
+      reading.byteOrderMarkDropped = true;
     }
-    text.characters = DecodeUtf8(bytes);
-    return text;
   }
-  text.characters.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    text.characters.push_back(encoding == Encoding::Cp437    ? FromCp437(byte)
-                              : encoding == Encoding::Cp1252 ? FromCp1252(byte)
-                                                             : char32_t{byte});
+  reading.bytes = bytes;
+  return reading;
+}
+
+void DecodeInPieces(const TextReading& reading, const TakeCharacters& take) {
+  Pieces pieces(take);
+  if (reading.encoding == Encoding::Utf8) {
+    DecodeUtf8(reading.bytes, pieces);
+  } else {
+    for (char c : reading.bytes) {
+      const auto byte = static_cast<uint8_t>(c);
+      pieces.push(reading.encoding == Encoding::Cp437    ? FromCp437(byte)
+                  : reading.encoding == Encoding::Cp1252 ? FromCp1252(byte)
+                                                         : char32_t{byte});
+    }
   }
-  return text;
+  pieces.flush();
 }
 
 }  // namespace quillet::text_preparation

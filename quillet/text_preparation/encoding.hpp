@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@ struct SourcePosition {
 // all the same: NotUtf8Base plus the byte, above every Unicode code point.
 inline constexpr char32_t NotUtf8Base = 0x110000;
 
-struct DecodedText {
-  std::u32string characters;           // line ends still in it; in NFC when read as UTF-8
+// How a text's bytes are read, decided from all of them before any is decoded.
+struct TextReading {
+  std::string_view bytes;              // without a byte-order mark and the final Ctrl-Z bytes
   Encoding encoding = Encoding::Utf8;  // the one used, never Detect
   bool byteOrderMarkDropped = false;
   // With Detect, a text that is not valid UTF-8 is read in the single-byte code
@@ -39,11 +41,20 @@ struct DecodedText {
 };
 
 // Detect reads valid UTF-8 as UTF-8 and anything else as code page 437, Latin-1
-// or Windows-1252, as GuessSingleByteEncoding tells.  A
-// byte-order mark at the start of UTF-8 is dropped, and Ctrl-Z bytes at the end
-// of the text, the old end-of-file mark, are dropped in every encoding.  Code page
+// or Windows-1252, as GuessSingleByteEncoding tells.  A byte-order mark at the
+// start of UTF-8 is dropped, and Ctrl-Z bytes at the end of the text, the old
+// end-of-file mark, are dropped in every encoding.
+TextReading ChooseReading(std::string_view bytes, Encoding encoding);
+
+// The characters of the text, line ends still in them, handed to take in pieces
+// in their order, so that a large text is never held as characters (four bytes
+// each) all at once.  A piece is a few thousand characters; it may end inside a
+// line, and a line longer than that may come in one piece.  UTF-8 is in NFC, so
+// that a letter and its combining accents become the one character a code page
+// may have; bytes that are not UTF-8 become NotUtf8Base plus the byte.  Code page
 // 437 bytes become the glyphs the screen shows for them, but tab, LF, FF and CR
 // stay the control characters they are in a text file.
-DecodedText DecodeText(std::string_view bytes, Encoding encoding);
+using TakeCharacters = std::function<void(std::u32string_view piece)>;
+void DecodeInPieces(const TextReading& reading, const TakeCharacters& take);
 
 }  // namespace quillet::text_preparation

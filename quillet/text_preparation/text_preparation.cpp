@@ -19,9 +19,45 @@ std::string Quoted(const std::string& codes) {
 class Preparer {
  public:
   Preparer(const PreparationSettings& settings, const code_pages::CodePage& page,
-           PreparedText& text)
-      : settings_(settings), page_(page), text_(text) {}
+           PreparedText& text, const TakeLine& take)
+      : settings_(settings), page_(page), text_(text), take_(take) {}
 
+  // The next piece of the text's characters, line ends and all: each line goes
+  // on as soon as its end is seen, and only a line that runs on past the
+  // piece's end is kept until its end comes.
+  void addCharacters(std::u32string_view characters) {
+    if (characters.empty()) return;
+    size_t start = 0;
+    // A CR LF whose two halves came in two pieces.
+    if (afterCr_ && !characters.empty() && characters[0] == U'\n') start = 1;
+    afterCr_ = false;
+    for (size_t i = start; i < characters.size(); ++i) {
+      if (characters[i] != U'\r' && characters[i] != U'\n') continue;
+      const std::u32string_view rest = characters.substr(start, i - start);
+      if (partLine_.empty()) {
+        addSourceLine(rest, lineNumber_);
+      } else {
+        partLine_ += rest;
+        addSourceLine(partLine_, lineNumber_);
+        partLine_.clear();
+      }
+      ++lineNumber_;
+      if (characters[i] == U'\r') {
+        if (i + 1 == characters.size()) afterCr_ = true;
+        if (i + 1 < characters.size() && characters[i + 1] == U'\n') ++i;
+      }
+      start = i + 1;
+    }
+    partLine_ += characters.substr(start);
+  }
+
+  // The end of the text: a last line without a line end is a line all the same.
+  void finish() {
+    if (!partLine_.empty()) addSourceLine(partLine_, lineNumber_);
+    partLine_.clear();
+  }
+
+ private:
   // One source line, without its line end.
   void addSourceLine(std::u32string_view characters, uint32_t lineNumber) {
     LayoutLine line;
@@ -55,7 +91,6 @@ class Preparer {
     if (!pageBreakSeen || !line.codes.empty()) addLine(std::move(line), lineNumber);
   }
 
- private:
   // Counts a change; true when it is to be kept with its place and message.
   bool keepChange() {
     ++text_.changeCount;
@@ -63,7 +98,12 @@ class Preparer {
   }
 
   void startPage() {
-    while (text_.lines.size() % layout::PageHeight != 0) text_.lines.emplace_back();
+    while (lineCount_ % layout::PageHeight != 0) emit(std::string());
+  }
+
+  void emit(std::string&& codes) {
+    ++lineCount_;
+    take_(std::move(codes));
   }
 
   void addLine(LayoutLine line, uint32_t lineNumber) {
@@ -72,8 +112,7 @@ class Preparer {
     TrimTrailingBlanks(line);
     if (line.codes.size() != before) ++text_.counts.trailingBlanksDropped;
     if (line.codes.size() <= settings_.width) {
-      line.codes.shrink_to_fit();  // grown a character at a time: room to spare
-      text_.lines.push_back(std::move(line.codes));
+      emit(std::move(line.codes));
       return;
     }
     if (settings_.longLines == LongLines::Cut) {
@@ -86,7 +125,7 @@ class Preparer {
                                      std::to_string(lost) +
                                      (lost == 1 ? " character" : " characters") + " lost"});
       line.codes.resize(settings_.width);
-      text_.lines.push_back(std::move(line.codes));
+      emit(std::move(line.codes));
       return;
     }
     WrappedLine wrapped = WrapLine(line, settings_.width);
@@ -99,15 +138,17 @@ class Preparer {
       }
     }
     text_.counts.wordsBroken += wrapped.wordsBroken;
-    for (LayoutLine& row : wrapped.lines) {
-      row.codes.shrink_to_fit();
-      text_.lines.push_back(std::move(row.codes));
-    }
+    for (LayoutLine& row : wrapped.lines) emit(std::move(row.codes));
   }
 
   const PreparationSettings& settings_;
   const code_pages::CodePage& page_;
   PreparedText& text_;
+  const TakeLine& take_;
+  size_t lineCount_ = 0;
+  uint32_t lineNumber_ = 1;
+  std::u32string partLine_;  // the start of a line that runs on into the next piece
+  bool afterCr_ = false;     // the last piece ended with a CR
 };
 
 }  // namespace
@@ -129,31 +170,35 @@ WidthParse ParseWidth(std::string_view text) {
   return parse;
 }
 
-PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings) {
-  DecodedText decoded = DecodeText(bytes, settings.encoding);
+PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings,
+                         const TakeLine& take) {
+  const TextReading reading = ChooseReading(bytes, settings.encoding);
   PreparedText text;
-  text.encoding = decoded.encoding;
-  text.byteOrderMarkDropped = decoded.byteOrderMarkDropped;
-  text.firstNotUtf8 = decoded.firstNotUtf8;
-  text.detectionReason = decoded.detectionReason;
-  text.detectionUncertain = decoded.detectionUncertain;
+  text.encoding = reading.encoding;
+  text.byteOrderMarkDropped = reading.byteOrderMarkDropped;
+  text.firstNotUtf8 = reading.firstNotUtf8;
+  text.detectionReason = reading.detectionReason;
+  text.detectionUncertain = reading.detectionUncertain;
 
-  const std::u32string& characters = decoded.characters;
-  text.codePage = ChooseCodePage(characters, settings.codePage);
-  Preparer preparer(settings, *code_pages::Find(text.codePage.number), text);
-  uint32_t lineNumber = 1;
-  size_t start = 0;
-  for (size_t i = 0; i < characters.size(); ++i) {
-    if (characters[i] != U'\r' && characters[i] != U'\n') continue;
-    preparer.addSourceLine(std::u32string_view(characters).substr(start, i - start), lineNumber);
-    ++lineNumber;
-    if (characters[i] == U'\r' && i + 1 < characters.size() && characters[i + 1] == U'\n') ++i;
-    start = i + 1;
-  }
-  // A last line without a line end is a line all the same.
-  if (start < characters.size()) {
-    preparer.addSourceLine(std::u32string_view(characters).substr(start), lineNumber);
-  }
+  // The code page is chosen from the whole text's letters before any line is
+  // made, so the text is decoded twice: once to count, once to prepare.
+  LetterCount letters;
+  DecodeInPieces(reading, [&letters](std::u32string_view piece) { letters.add(piece); });
+  text.codePage = letters.choose(settings.codePage);
+  Preparer preparer(settings, *code_pages::Find(text.codePage.number), text, take);
+  DecodeInPieces(reading,
+                 [&preparer](std::u32string_view piece) { preparer.addCharacters(piece); });
+  preparer.finish();
+  return text;
+}
+
+PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings) {
+  std::vector<std::string> lines;
+  PreparedText text = PrepareText(bytes, settings, [&lines](std::string&& line) {
+    line.shrink_to_fit();  // grown a character at a time: room to spare
+    lines.push_back(std::move(line));
+  });
+  text.lines = std::move(lines);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,7 +59,8 @@ struct PreparationCounts {
 };
 
 struct PreparedText {
-  std::vector<std::string> lines;  // in the code page, no line ends, at most width each
+  std::vector<std::string> lines;  // in the code page, no line ends, at most width each;
+                                   // empty when each line was given to a TakeLine instead
   CodePageChoice codePage;
   Encoding encoding = Encoding::Utf8;  // the one the bytes were read in
   bool byteOrderMarkDropped = false;
@@ -75,6 +77,14 @@ struct PreparedText {
 // added up to the next multiple of PageHeight lines.  Blanks at the ends of lines
 // are dropped.
 PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings);
+
+// The same, but each line is given to take as soon as it is made and the
+// PreparedText's lines stay empty, so that a large text's lines can be kept
+// packed (LineStore) or used and dropped.  The text is read twice, first for
+// the letters that choose the code page, and is never held as characters.
+using TakeLine = std::function<void(std::string&& line)>;
+PreparedText PrepareText(std::string_view bytes, const PreparationSettings& settings,
+                         const TakeLine& take);
 
 // For a text that was not UTF-8, what it was read as and why, as the report
 // gives it after the text's name and place: "note: not UTF-8 from here on, so
