@@ -68,6 +68,11 @@ TEST_P(PartBoundary, FirstPartFillsTheLimitWithTheLongestContinuationLine) {
 
   const auto parts = making::SplitIntoParts(lines, limit);
   ASSERT_GE(parts.size(), 2u);
+  // The same lines packed are split the same way.
+  text_preparation::LineStore packed;
+  for (const std::string& line : lines) packed.append(line);
+  EXPECT_EQ(making::SplitIntoParts(packed, limit), parts);
+  EXPECT_EQ(making::GeneratedFileSize(packed), making::GeneratedFileSize(lines));
   EXPECT_EQ(parts[0].end - parts[0].begin, c.firstPartLines);
   size_t total = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
