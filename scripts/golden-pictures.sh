@@ -23,4 +23,5 @@ for name in greek russian; do "$build/bin/quillet" make "$OLDPWD/tests/previews/
 shot GREEK.com -o "$golden/greek-vga.png"
 shot RUSSIAN.com -o "$golden/russian-vga.png"
 shot RUSSIAN.com --machine ega-mono -o "$golden/russian-ega-mono.png"
+shot RUSSIAN.com --machine ega -o "$golden/russian-ega.png"
 echo "golden-pictures: made $(ls "$golden"/*.png | wc -l) pictures in tests/previews/golden"

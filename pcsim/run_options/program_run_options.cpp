@@ -36,9 +36,9 @@ std::optional<CursorPosition> ParseCursor(std::string_view text) {
 void AddProgramRunOptions(CLI::App& app, ProgramRunOptions& options,
                           const OfferedRunOptions& offered) {
   app.add_option("--machine", options.machine,
-                 "the display adapter: vga (default), ega-mono, cga or mda")
+                 "the display adapter: vga (default), ega, ega-mono, cga or mda")
       ->type_name("NAME")
-      ->check(CLI::IsMember({"vga", "ega-mono", "cga", "mda"}));
+      ->check(CLI::IsMember({"vga", "ega", "ega-mono", "cga", "mda"}));
   if (offered.keys)
     app.add_option("--keys", options.keys,
                    "the keys typed, separated by commas, for example PgDn,PgDn,Up,Esc; the run "

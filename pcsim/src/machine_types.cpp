@@ -15,6 +15,8 @@ std::string_view NameOf(Adapter adapter) {
       return "VGA colour";
     case Adapter::EgaMono:
       return "EGA monochrome";
+    case Adapter::Ega:
+      return "EGA colour";
     case Adapter::Cga:
       return "CGA";
     case Adapter::Mda:
@@ -24,7 +26,8 @@ std::string_view NameOf(Adapter adapter) {
 }
 
 std::optional<Adapter> AdapterNamed(std::string_view name) {
-  for (Adapter adapter : {Adapter::VgaColour, Adapter::EgaMono, Adapter::Cga, Adapter::Mda})
+  for (Adapter adapter :
+       {Adapter::VgaColour, Adapter::Ega, Adapter::EgaMono, Adapter::Cga, Adapter::Mda})
     if (name == CommandLineName(adapter)) return adapter;
   return std::nullopt;
 }
@@ -35,6 +38,8 @@ std::string_view CommandLineName(Adapter adapter) {
       return "vga";
     case Adapter::EgaMono:
       return "ega-mono";
+    case Adapter::Ega:
+      return "ega";
     case Adapter::Cga:
       return "cga";
     case Adapter::Mda:
@@ -52,6 +57,7 @@ int CharacterHeight(Adapter adapter) {
     case Adapter::VgaColour:
       return 16;
     case Adapter::EgaMono:
+    case Adapter::Ega:
       return 14;
     default:
       return 0;

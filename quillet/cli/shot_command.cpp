@@ -42,10 +42,12 @@ std::string NumberedPath(const std::string& path, size_t number) {
   return numbered.string();
 }
 
-bool Write(const pcsim::Page& page, bool monochrome, const picture::Font& font,
+bool Write(const pcsim::Page& page, pcsim::Adapter adapter, const picture::Font& font,
            const std::string& path) {
   std::string error;
-  const auto png = picture::EncodePng(picture::DrawScreen(page, monochrome, font), error);
+  const auto png = picture::EncodePng(
+      picture::DrawScreen(page, pcsim::IsMonochrome(adapter), font, picture::CellWidth(adapter)),
+      error);
   if (png) error = files::WriteFilesAtomically({{path, *png}});
   if (error.empty()) return true;
   std::cerr << Who << ": " << (png ? error : "cannot make the picture: " + error) << '\n';
@@ -95,17 +97,17 @@ int RunShot(const ShotOptions& options) {
     std::cerr << Who << ": the program stopped: " << preview::FaultText(report) << '\n';
     return ExitFailure;
   }
-  const bool monochrome = pcsim::IsMonochrome(prepared->settings.adapter);
+  const pcsim::Adapter adapter = prepared->settings.adapter;
   if (!options.everyKey) {
     const bool loaded = report.glyphs != prepared->settings.startGlyphs;
-    return Write(report.page(), monochrome, loaded ? fontOf(report.glyphs) : *font, path)
+    return Write(report.page(), adapter, loaded ? fontOf(report.glyphs) : *font, path)
                ? 0
                : ExitFailure;
   }
   size_t number = 0;
   for (const pcsim::Snapshot& snapshot : report.snapshots) {
     if (snapshot.moment != pcsim::Snapshot::Moment::KeyRequest) continue;
-    if (!Write(snapshot.page, monochrome, fontOf(snapshot.glyphs), NumberedPath(path, number++)))
+    if (!Write(snapshot.page, adapter, fontOf(snapshot.glyphs), NumberedPath(path, number++)))
       return ExitFailure;
   }
   return 0;
@@ -118,8 +120,8 @@ Command AddShotCommand(CLI::App& parent) {
   Command command;
   command.app = parent.add_subcommand(
       "shot",
-      "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG (720 x 350 "
-      "on the EGA with the font a program carries)");
+      "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG (with the "
+      "font a program carries, 640 x 350 on a colour EGA and 720 x 350 on a monochrome one)");
   pcsim::AddProgramRunOptions(*command.app, options->run, {.keys = true});
   command.app->add_flag("--every-key", options->everyKey,
                         "one picture at every key request: FILE-000.png, FILE-001.png, ...");

@@ -1,7 +1,9 @@
 // The text screen as the VGA shows it in its 80 x 25 text modes: 720 x 400 pixels,
 // cells 9 pixels wide and 16 high.  The ninth column is the background, except
 // for the line-drawing codes C0h-DFh, whose eighth column the adapter repeats
-// there so that their lines join.
+// there so that their lines join.  An EGA on a colour display draws its cells
+// 8 pixels wide, 640 x 350 with its 14-line glyphs; on a monochrome display, in
+// mode 7, it draws them 9 wide as the MDA does, 720 x 350.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +23,12 @@ struct Picture {
 };
 
 inline constexpr int VgaCellWidth = 9;
+inline constexpr int EgaColourCellWidth = 8;
+
+// The width of a cell on the adapter's screen in its 80 x 25 text mode.
+inline constexpr int CellWidth(pcsim::Adapter adapter) {
+  return adapter == pcsim::Adapter::Ega ? EgaColourCellWidth : VgaCellWidth;
+}
 
 // Blinking is off (bit 7 is a bright background); a monochrome screen is drawn in
 // grey with its underline on the cell's last line.  The cursor, which blinks, is

@@ -66,8 +66,11 @@ struct Screen {
   size_t height;  // of the glyphs it loads; 0: none
 };
 
-const Screen Screens[] = {
-    {Adapter::VgaColour, 16}, {Adapter::EgaMono, 14}, {Adapter::Cga, 0}, {Adapter::Mda, 0}};
+const Screen Screens[] = {{Adapter::VgaColour, 16},
+                          {Adapter::Ega, 14},
+                          {Adapter::EgaMono, 14},
+                          {Adapter::Cga, 0},
+                          {Adapter::Mda, 0}};
 
 TEST(FontLoader, LoadsTheGlyphsOfTheScreensHeightOnVgaAndEgaOnly) {
   const std::vector<uint8_t> plain = PlainProgram();

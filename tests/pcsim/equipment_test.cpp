@@ -44,6 +44,7 @@ TEST_P(MachineProfile, ReportsItsDisplay) {
 INSTANTIATE_TEST_SUITE_P(
     Equipment, MachineProfile,
     ::testing::Values(MachineCase{Adapter::VgaColour, 0x0001, 3, 0x4000, {0x06, 0x07}},
+                      MachineCase{Adapter::Ega, 0x0001, 3, 0x4000, {0x06, 0x07}},
                       MachineCase{Adapter::EgaMono, 0x0001, 7, 0x1000, {0x0B, 0x0C}},
                       MachineCase{Adapter::Cga, 0x0021, 3, 0x4000, {0x06, 0x07}},
                       MachineCase{Adapter::Mda, 0x0031, 7, 0x1000, {0x0B, 0x0C}}));

@@ -57,6 +57,7 @@ struct GoldenCase {
   const char* golden;  // in golden/
   std::vector<std::string> words;
   int height = 400;  // 350: an EGA's 14-line cells, with the font a program loads
+  int width = 720;   // 640: a colour EGA's 8-pixel cells
 };
 
 // A failing case shows its own words, not a dump of its bytes.
@@ -74,7 +75,7 @@ TEST_P(GoldenPicture, MatchesPixelForPixel) {
   const ProcessResult shot = folder.shot(words);
   ASSERT_EQ(shot.exitCode, 0) << shot.standardError;
   const picture::Picture made = Decoded(folder / "out.png");
-  EXPECT_EQ(made.width, 720);
+  EXPECT_EQ(made.width, c.width);
   EXPECT_EQ(made.height, c.height);
   EXPECT_EQ(picture::PixelsApart(made, Decoded(std::string(GOLDEN_DIR) + "/" + c.golden)), 0u)
       << c.golden;
@@ -90,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"russian-vga.png", {"RUSSIAN.com"}},
                       GoldenCase{
                           "russian-ega-mono.png", {"RUSSIAN.com", "--machine", "ega-mono"}, 350},
+                      GoldenCase{"russian-ega.png", {"RUSSIAN.com", "--machine", "ega"}, 350, 640},
                       GoldenCase{"sample-ega-mono-pgdn.png",
                                  {"SAMPLE.com", "--machine", "ega-mono", "--keys", "PgDn"}}),
     [](const auto& info) {

@@ -29,6 +29,7 @@ inline constexpr uint16_t StartStackPointer = 0xFFFE;
 enum class Adapter {
   VgaColour,  // EGA information answers BH 0; screen at B800h, 16 KiB
   EgaMono,    // EGA information answers BH 1; screen at B000h, 4 KiB
+  Ega,        // a colour EGA: EGA information answers BH 0; screen at B800h; 14-line cells
   Cga,        // no EGA BIOS; equipment video bits 2; screen at B800h
   Mda,        // no EGA BIOS; equipment video bits 3; screen at B000h
 };
@@ -172,14 +173,14 @@ enum class Fault {
 };
 
 std::string_view NameOf(Adapter adapter);
-// The adapters as command lines name them: "vga", "ega-mono", "cga", "mda".
+// The adapters as command lines name them: "vga", "ega", "ega-mono", "cga", "mda".
 std::optional<Adapter> AdapterNamed(std::string_view name);
 std::string_view CommandLineName(Adapter adapter);
 // A monochrome adapter: its attributes mean normal, intense, reverse and underline.
 bool IsMonochrome(Adapter adapter);
 // The scan lines of a character in the text mode the adapter starts in: 16 on the
-// VGA, 14 on the EGA (its BIOS data area says so), 0 for the CGA's and MDA's
-// fixed fonts, which no program changes.
+// VGA, 14 on the EGA in colour or monochrome (its BIOS data area says so), 0 for the CGA's and
+// MDA's fixed fonts, which no program changes.
 int CharacterHeight(Adapter adapter);
 std::string_view NameOf(Stop stop);
 std::string_view NameOf(Fault fault);

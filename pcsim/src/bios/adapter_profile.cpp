@@ -16,6 +16,23 @@ constexpr AdapterProfile VgaColour{
     .equipmentVideo = 0,
     .videoMode = 3,
     .crtcPort = 0x3D4,
+    .characterHeight = 16,
+    .startCursorShape = {0x06, 0x07},
+};
+
+// An EGA on an enhanced colour display: the VGA's answers, in 14-line cells.
+constexpr AdapterProfile Ega{
+    .colour = true,
+    .screenSegment = 0xB800,
+    .screenSize = 0x4000,
+    .egaBios = true,
+    .egaMono = 0,
+    .egaMemory = 3,
+    .egaSwitches = 0x09,
+    .equipmentVideo = 0,
+    .videoMode = 3,
+    .crtcPort = 0x3D4,
+    .characterHeight = 14,
     .startCursorShape = {0x06, 0x07},
 };
 
@@ -30,6 +47,7 @@ constexpr AdapterProfile EgaMono{
     .equipmentVideo = 0,
     .videoMode = 7,
     .crtcPort = 0x3B4,
+    .characterHeight = 14,
     .startCursorShape = {0x0B, 0x0C},
 };
 
@@ -44,6 +62,7 @@ constexpr AdapterProfile Cga{
     .equipmentVideo = 2,
     .videoMode = 3,
     .crtcPort = 0x3D4,
+    .characterHeight = 0,
     .startCursorShape = {0x06, 0x07},
 };
 
@@ -58,6 +77,7 @@ constexpr AdapterProfile Mda{
     .equipmentVideo = 3,
     .videoMode = 7,
     .crtcPort = 0x3B4,
+    .characterHeight = 0,
     .startCursorShape = {0x0B, 0x0C},
 };
 
@@ -69,6 +89,8 @@ const AdapterProfile& ProfileOf(Adapter adapter) {
       return VgaColour;
     case Adapter::EgaMono:
       return EgaMono;
+    case Adapter::Ega:
+      return Ega;
     case Adapter::Cga:
       return Cga;
     case Adapter::Mda:

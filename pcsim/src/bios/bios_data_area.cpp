@@ -20,8 +20,7 @@ void PrepareBiosDataArea(Bus& bus, const AdapterProfile& profile) {
   bus.write(bios_data::ModeControl, 0x29);
   if (profile.egaBios) {
     bus.write(bios_data::Rows, ScreenRows - 1);
-    bus.writeWord(bios_data::CharacterHeight, profile.colour ? CharacterHeight(Adapter::VgaColour)
-                                                             : CharacterHeight(Adapter::EgaMono));
+    bus.writeWord(bios_data::CharacterHeight, profile.characterHeight);
   }
 }
 
