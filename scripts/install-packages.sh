@@ -12,6 +12,7 @@ packages=(
   nasm              # assembles the Viewer
   libx86emu-dev     # the emulated PC
   dosbox            # the end-to-end suite on a real DOS
+  xvfb xdotool      # DOSBox in a window of its own, its screen photographed by its own key
   clang-format
   clang-14 libclang-rt-14-dev  # the fuzz targets (libFuzzer), the wasm32 compile of the core
   libcli11-dev      # quillet's command line

@@ -21,13 +21,18 @@ using test_support::ReadFile;
 using test_support::TemporaryDirectory;
 using test_support::WriteFile;
 
-std::string Configuration(const TemporaryDirectory& folder, const std::vector<char>& drives,
-                          VideoCard videoCard) {
+}  // namespace
+
+std::string DosboxConfiguration(const std::string& root, const std::vector<char>& drives,
+                                VideoCard videoCard, const std::string& captures) {
   if (videoCard == VideoCard::Mda) throw std::invalid_argument("DOSBox 0.74 has no MDA machine");
   std::ostringstream conf;
   conf << "[sdl]\noutput=surface\nusescancodes=false\nwaitonerror=false\n"
-       << "[dosbox]\nmachine=" << MachineName(videoCard) << "\nmemsize=16\n"
-       << "[cpu]\ncore=normal\ncycles=fixed 20000\n"
+       << "[dosbox]\nmachine=" << MachineName(videoCard) << "\nmemsize=16\n";
+  // The screenshots: the emulated screen's own pixels, every frame drawn.
+  if (!captures.empty())
+    conf << "captures=" << captures << "\n[render]\nframeskip=0\naspect=false\nscaler=none\n";
+  conf << "[cpu]\ncore=normal\ncycles=fixed 20000\n"
        << "[mixer]\nnosound=true\n"
        << "[midi]\nmpu401=none\nmididevice=none\n"
        << "[sblaster]\nsbtype=none\n"
@@ -40,13 +45,13 @@ std::string Configuration(const TemporaryDirectory& folder, const std::vector<ch
        << "[autoexec]\n";
   for (char drive : drives) {
     conf << "mount " << static_cast<char>(drive - 'A' + 'a') << " \""
-         << DriveFolder(folder.path(), drive).string() << "\"\n";
+         << DriveFolder(root, drive).string() << "\"\n";
   }
   conf << "c:\ncall " << RunnerFolder << "\\RUN.BAT\nexit\n";
   return conf.str();
 }
 
-std::vector<std::string> Environment(const fs::path& home) {
+std::vector<std::string> DosboxEnvironment(const std::string& home, const std::string& display) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
@@ -57,11 +62,17 @@ std::vector<std::string> Environment(const fs::path& home) {
     }
     environment.push_back(variable);
   }
-  environment.push_back("HOME=" + home.string());
-  environment.push_back("SDL_VIDEODRIVER=dummy");
+  environment.push_back("HOME=" + home);
+  if (display.empty()) {
+    environment.push_back("SDL_VIDEODRIVER=dummy");
+  } else {
+    environment.push_back("DISPLAY=" + display);
+  }
   environment.push_back("SDL_AUDIODRIVER=dummy");
   return environment;
 }
+
+namespace {
 
 void GiveTo(const fs::path& root, uid_t user) {
   if (chown(root.c_str(), user, user) != 0) throw std::runtime_error("chown failed");
@@ -70,7 +81,9 @@ void GiveTo(const fs::path& root, uid_t user) {
   }
 }
 
-std::string Executable() {
+}  // namespace
+
+std::string DosboxExecutable() {
 #ifdef QUILLET_DOSBOX_EXECUTABLE
   return QUILLET_DOSBOX_EXECUTABLE;
 #else
@@ -78,10 +91,10 @@ std::string Executable() {
 #endif
 }
 
-}  // namespace
-
 std::string MachineName(VideoCard videoCard) {
   switch (videoCard) {
+    case VideoCard::PlainVga:
+      return "vgaonly";
     case VideoCard::Ega:
       return "ega";
     case VideoCard::Cga:
@@ -106,11 +119,12 @@ DosboxResult RunDosbox(const DosboxRequest& request) {
   const fs::path home = fs::path(folder.path()) / "home";
   fs::create_directories(home);
   const fs::path configuration = fs::path(folder.path()) / "dosbox.conf";
-  WriteFile(configuration.string(), Configuration(folder, layout.drives, request.videoCard));
+  WriteFile(configuration.string(),
+            DosboxConfiguration(folder.path(), layout.drives, request.videoCard));
 
   test_support::ProcessOptions options;
   options.directory = folder.path();
-  options.environment = Environment(home);
+  options.environment = DosboxEnvironment(home.string());
   options.standardErrorToOutput = true;
   options.timeLimit = request.timeLimit;
   // Root writes read-only files: a read-only file stays so only for another user.
@@ -119,7 +133,7 @@ DosboxResult RunDosbox(const DosboxRequest& request) {
     options.asUnprivilegedUser = true;
   }
   const test_support::ProcessResult process =
-      test_support::RunProcess({Executable(), "-conf", configuration.string()}, options);
+      test_support::RunProcess({DosboxExecutable(), "-conf", configuration.string()}, options);
 
   DosboxResult result;
   result.finishedInTime = process.finishedInTime;

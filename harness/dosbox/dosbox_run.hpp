@@ -24,10 +24,12 @@
 namespace quillet::dosbox {
 
 // The video card of the PC DOSBox emulates, its "machine" setting.  DOSBox-X
-// alone has the IBM Monochrome Display Adapter; DOSBox 0.74 refuses it.
-enum class VideoCard { Vga, Ega, Cga, Hercules, Mda };
+// alone has the IBM Monochrome Display Adapter; DOSBox 0.74 refuses it.  Vga is
+// an S3 card; PlainVga is IBM's VGA without the S3's extensions, whose text
+// DOSBox draws in the VGA's 9-pixel cells, where on the S3 it draws 8.
+enum class VideoCard { Vga, PlainVga, Ega, Cga, Hercules, Mda };
 
-// The machine's name in a DOSBox configuration: "svga_s3", "ega" ...
+// The machine's name in a DOSBox configuration: "svga_s3", "vgaonly", "ega" ...
 std::string MachineName(VideoCard videoCard);
 
 struct DosFile {
@@ -67,5 +69,15 @@ DosboxResult RunDosbox(const DosboxRequest& request);
 
 // The bytes of a helper program built with the project: "SCREEN.COM".
 std::string HelperProgram(const std::string& name);
+
+// The parts of a run, for runners that start DOSBox in other ways: the
+// configuration for drives laid out below root (drive_folders.hpp), with
+// screenshots into the folder `captures` when one is named; the environment,
+// with no display (SDL's dummy drivers) or on the X display named; the program.
+std::string DosboxConfiguration(const std::string& root, const std::vector<char>& drives,
+                                VideoCard videoCard, const std::string& captures = "");
+std::vector<std::string> DosboxEnvironment(const std::string& home,
+                                           const std::string& display = "");
+std::string DosboxExecutable();
 
 }  // namespace quillet::dosbox

@@ -265,6 +265,7 @@ pcsim::Adapter AdapterFor(dosbox::VideoCard videoCard) {
     case dosbox::VideoCard::Mda:
       return pcsim::Adapter::Mda;
     case dosbox::VideoCard::Vga:
+    case dosbox::VideoCard::PlainVga:
     case dosbox::VideoCard::Ega:
       break;
   }

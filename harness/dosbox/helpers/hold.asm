@@ -1,0 +1,44 @@
+; HOLD.COM: holds a batch file at a moment whose screen a test in DOSBox
+; photographs.
+;
+;   HOLD NAME   makes the empty file NAME, then waits for a key through the
+;               BIOS, which shows nothing: the test sees the file, takes the
+;               screen's picture and types a key
+;
+; Exit code 0, or 1 without a name or for a file it cannot make.  It changes
+; nothing on the screen.
+
+%include "pc_services.inc"
+
+        cpu     8086
+        org     100h
+
+ExitDone            equ 0
+ExitFailed          equ 1
+
+; ----------------------------------------------------------------------------
+; Start: the program: makes the file, waits for the key.
+;
+; Call with:  the command tail at PspTail
+; Returns:    never; ends with ExitDone or ExitFailed
+; Affects:    everything
+; ----------------------------------------------------------------------------
+
+Start:
+        cld
+        mov     si, PspTail
+        call    SkipBlanks
+        call    CutName
+        jc      Fail
+        xor     cx, cx                  ; no bytes: the file alone is the sign
+        call    WriteFile
+        jc      Fail
+        mov     ah, KeyboardRead
+        int     KeyboardInt
+        mov     ax, (DosTerminate << 8) | ExitDone
+        int     DosInt
+Fail:
+        mov     ax, (DosTerminate << 8) | ExitFailed
+        int     DosInt
+
+%include "helper_routines.inc"
