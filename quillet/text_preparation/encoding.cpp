@@ -57,6 +57,35 @@ std::optional<SourcePosition> FindNotUtf8(std::string_view bytes) {
   return std::nullopt;
 }
 
+// Characters whose every string is its own NFC: each is a starter (canonical
+// combining class 0), is what NFC makes of it, and composes with nothing before
+// it.  Not all there are, but the blocks texts are mostly written in: Latin,
+// Greek, Cyrillic, punctuation, currency signs, arrows, mathematical and
+// technical signs, box drawing and shapes; ASCII first.  A test holds each
+// against utf8proc.
+struct CodePointRange {
+  char32_t first;
+  char32_t end;  // one past the last
+};
+constexpr CodePointRange OwnNfcRanges[] = {
+    {0x0000, 0x0300}, {0x0370, 0x0374}, {0x0375, 0x0378}, {0x037A, 0x037E},
+    {0x037F, 0x0380}, {0x0384, 0x0387}, {0x0388, 0x038B}, {0x038C, 0x038D},
+    {0x038E, 0x03A2}, {0x03A3, 0x0483}, {0x0488, 0x0530}, {0x2010, 0x2065},
+    {0x2066, 0x2070}, {0x20A0, 0x20C0}, {0x2190, 0x2300}, {0x2500, 0x2600},
+};
+
+}  // namespace
+
+bool IsOwnNfc(char32_t character) {
+  for (const CodePointRange& range : OwnNfcRanges) {
+    if (character < range.first) return false;
+    if (character < range.end) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // The characters decoded so far, handed on whenever a piece is full.
 class Pieces {
  public:
@@ -79,18 +108,22 @@ class Pieces {
 };
 
 // Valid UTF-8 in NFC.  Bytes that are not UTF-8 become NotUtf8Base plus the byte.
+// A run of characters that are their own NFC is taken as it is, without
+// utf8proc's work, which is most of the time a text takes.
 void DecodeUtf8(std::string_view bytes, Pieces& pieces) {
   const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
   size_t i = 0;
   size_t runStart = 0;
+  bool runOwnNfc = true;  // every character of the run so far IsOwnNfc
   // Each run of valid UTF-8 is normalised on its own, in pieces of lines.
   auto flushRun = [&](size_t end) {
     if (end == runStart) return;
-    // ASCII is its own NFC.
-    bool ascii = true;
-    for (size_t k = runStart; k < end && ascii; ++k) ascii = data[k] < 0x80;
-    if (ascii) {
-      for (size_t k = runStart; k < end; ++k) pieces.push(data[k]);
+    if (runOwnNfc) {
+      for (size_t k = runStart; k < end;) {
+        utf8proc_int32_t c = 0;
+        k += utf8proc_iterate(data + k, end - k, &c);
+        pieces.push(static_cast<char32_t>(c));
+      }
       return;
     }
     utf8proc_uint8_t* normalised = nullptr;
@@ -113,6 +146,7 @@ void DecodeUtf8(std::string_view bytes, Pieces& pieces) {
     const utf8proc_ssize_t length = utf8proc_iterate(data + i, bytes.size() - i, &c);
     if (length > 0) {
       i += length;
+      runOwnNfc = runOwnNfc && IsOwnNfc(static_cast<char32_t>(c));
       // A line end is a starter that nothing composes with: a long run is
       // normalised in pieces of whole lines, so that utf8proc's buffers (four
       // bytes a character) stay small, and a short one whole, so that a text
@@ -120,12 +154,14 @@ void DecodeUtf8(std::string_view bytes, Pieces& pieces) {
       if (c == '\n' && i - runStart >= NormalisedPiece) {
         flushRun(i);
         runStart = i;
+        runOwnNfc = true;
       }
       continue;
     }
     flushRun(i);
     pieces.push(NotUtf8Base + static_cast<uint8_t>(bytes[i]));
     runStart = ++i;
+    runOwnNfc = true;
   }
   flushRun(i);
 }

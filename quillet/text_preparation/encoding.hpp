@@ -27,6 +27,13 @@ struct SourcePosition {
 // all the same: NotUtf8Base plus the byte, above every Unicode code point.
 inline constexpr char32_t NotUtf8Base = 0x110000;
 
+// True for a character that is its own NFC in every string, so that a run of
+// them needs no normalisation: a starter that NFC keeps and that composes with
+// nothing before it (in Unicode's terms: NFC_Quick_Check Yes and combining
+// class 0).  False for some such characters too, outside the blocks texts are
+// mostly written in.
+bool IsOwnNfc(char32_t character);
+
 // How a text's bytes are read, decided from all of them before any is decoded.
 struct TextReading {
   std::string_view bytes;              // without a byte-order mark and the final Ctrl-Z bytes

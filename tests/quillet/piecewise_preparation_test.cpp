@@ -2,7 +2,9 @@
 // a combining accent or a line may fall across two pieces, and what comes out
 // is what the text says all the same.
 #include <gtest/gtest.h>
+#include <utf8proc.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,70 @@ TEST(LineStore, GivesBackEveryLineAsItWasStored) {
   for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(store[i], lines[i]) << "line " << i;
   EXPECT_EQ(store.copies(), lines);
   EXPECT_TRUE(LineStore().empty());
+}
+
+std::string Utf8(const std::u32string& characters) {
+  std::string bytes;
+  for (char32_t c : characters) {
+    utf8proc_uint8_t encoded[4];
+    bytes.append(reinterpret_cast<char*>(encoded),
+                 utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), encoded));
+  }
+  return bytes;
+}
+
+std::string Nfc(const std::u32string& characters) {
+  const std::string bytes = Utf8(characters);
+  utf8proc_uint8_t* normalised = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data()), bytes.size(),
+                   &normalised, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  std::string result = length >= 0 ? std::string(reinterpret_cast<char*>(normalised), length) : "";
+  std::free(normalised);
+  return result;
+}
+
+// The characters taken without normalisation are, by utf8proc's own data,
+// starters that NFC keeps and that follow no character of a canonical
+// decomposition but its first, so nothing before them composes with them.
+TEST(OwnNfc, EveryCharacterTakenAsItIsIsAStarterNfcKeeps) {
+  constexpr char32_t End = 0x110000;
+  std::vector<bool> follows(End, false);  // stands after the first of a decomposition
+  for (char32_t p = 0; p < End; ++p) {
+    utf8proc_int32_t parts[8];
+    int last = 0;
+    const utf8proc_ssize_t count = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(p), parts,
+                                                           8, UTF8PROC_DECOMPOSE, &last);
+    for (utf8proc_ssize_t k = 1; k < count && k < 8; ++k) follows[parts[k]] = true;
+  }
+  size_t taken = 0;
+  for (char32_t c = 0; c < End; ++c) {
+    if (!IsOwnNfc(c)) continue;
+    ++taken;
+    ASSERT_EQ(utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->combining_class, 0)
+        << std::hex << static_cast<uint32_t>(c);
+    ASSERT_FALSE(follows[c]) << std::hex << static_cast<uint32_t>(c);
+    ASSERT_EQ(Nfc({c}), Utf8({c})) << std::hex << static_cast<uint32_t>(c);
+  }
+  EXPECT_GT(taken, 1500u);
+  EXPECT_FALSE(IsOwnNfc(0x0301));  // a combining accent
+  EXPECT_FALSE(IsOwnNfc(0x2000));  // a space NFC makes another
+}
+
+// Strings of them, whatever their order, are their own NFC.
+TEST(OwnNfc, StringsOfThemAreTheirOwnNfc) {
+  std::vector<char32_t> own;
+  for (char32_t c = 0; c < 0x3000; ++c)
+    if (IsOwnNfc(c)) own.push_back(c);
+  uint32_t seed = 19;
+  for (int round = 0; round < 2000; ++round) {
+    std::u32string text;
+    for (int k = 0; k < 12; ++k) {
+      seed = seed * 1103515245 + 12345;
+      text += own[(seed >> 8) % own.size()];
+    }
+    ASSERT_EQ(Nfc(text), Utf8(text)) << round;
+  }
 }
 
 }  // namespace
