@@ -22,6 +22,7 @@ packages=(
   chromium          # headless: the web page's test and DOSBox-X as WebAssembly (dosbox_x)
   console-data      # default8x16.psf.gz, the screen's glyphs of the web page
   console-setup-linux  # the VGA fonts (*-VGA16, *-VGA14) of the code pages' glyphs
+  locales           # glibc's locale sources (/usr/share/i18n/locales): the transliterations
   libutf8proc-dev   # quillet: UTF-8 decoding and normalisation
   pkg-config libncurses-dev  # quillet view: the terminal player (ncursesw)
   libpng-dev zlib1g-dev      # quillet shot: PNG pictures, the gzip-packed console font

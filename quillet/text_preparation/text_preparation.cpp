@@ -9,13 +9,6 @@ namespace {
 
 constexpr char32_t FormFeed = U'\f';
 
-std::string Quoted(const std::string& codes) {
-  if (codes.empty()) return "nothing";
-  // The replacements are ASCII; one that is a double quote goes in single ones.
-  const char quote = codes.find('"') == std::string::npos ? '"' : '\'';
-  return quote + codes + quote;
-}
-
 class Preparer {
  public:
   Preparer(const PreparationSettings& settings, const code_pages::CodePage& page,
@@ -81,9 +74,9 @@ class Preparer {
       if (!result.exact) {
         ++text_.counts.charactersReplaced;
         if (keepChange()) {
-          text_.changes.push_back(
-              {{lineNumber, column},
-               DescribeCharacter(characters[i]) + " became " + Quoted(result.codes)});
+          text_.changes.push_back({{lineNumber, column},
+                                   DescribeCharacter(characters[i]) + " became " +
+                                       DescribeReplacement(page_, result.codes)});
         }
       }
     }

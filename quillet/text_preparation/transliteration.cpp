@@ -2,12 +2,14 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
 
 #include "common/code_pages/code_pages.hpp"
 #include "quillet/text_preparation/encoding.hpp"
+#include "quillet/text_preparation/transliteration_table.hpp"
 
 namespace quillet::text_preparation {
 namespace {
@@ -83,6 +85,23 @@ std::optional<std::string> Decomposed(const code_pages::CodePage& page, char32_t
   return codes;
 }
 
+// The first of the alternatives that are held in the code page, or nothing.
+std::optional<std::string> FirstHeld(const code_pages::CodePage& page, const char16_t* pool) {
+  const unsigned alternatives = *pool++;
+  for (unsigned i = 0; i < alternatives; ++i) {
+    const unsigned length = *pool++;
+    std::string codes;
+    for (unsigned k = 0; k < length; ++k) {
+      const auto code = ExactCode(page, pool[k]);
+      if (!code) break;
+      codes += static_cast<char>(*code);
+    }
+    if (codes.size() == length) return codes;
+    pool += length;
+  }
+  return std::nullopt;
+}
+
 std::string Hex(uint32_t value, int digits) {
   static constexpr char Digits[] = "0123456789ABCDEF";
   std::string text(digits, '0');
@@ -105,11 +124,31 @@ Transliteration ToCodePage(const code_pages::CodePage& page, char32_t character)
     return {std::string(1, static_cast<char>(*code)), true};
   if (auto codes = Decomposed(page, character)) return {std::move(*codes), false};
   if (const auto typography = TypographyFor(character)) return {std::string(*typography), false};
+  if (auto codes = LocaleTransliteration(page, character)) return {std::move(*codes), false};
   return {"?", false};
+}
+
+std::optional<std::string> LocaleTransliteration(const code_pages::CodePage& page,
+                                                 char32_t character) {
+  const char32_t* const end = TransliterationCharacters + TransliterationCount;
+  const char32_t* const found = std::lower_bound(TransliterationCharacters, end, character);
+  if (found == end || *found != character) return std::nullopt;
+  const uint16_t start = TransliterationStarts[found - TransliterationCharacters];
+  return FirstHeld(page, TransliterationPool + start);
 }
 
 Transliteration ToCodePage437(char32_t character) {
   return ToCodePage(code_pages::Cp437(), character);
+}
+
+std::string DescribeReplacement(const code_pages::CodePage& page, std::string_view codes) {
+  if (codes.empty()) return "nothing";
+  // Shown as the screen shows them: a letter of the code page (ø, Ø) is not
+  // ASCII, and its code alone would not be UTF-8.
+  const std::string text = code_pages::ToUtf8(page, codes);
+  // A replacement that is a double quote goes in single ones.
+  const char quote = text.find('"') == std::string::npos ? '"' : '\'';
+  return quote + text + quote;
 }
 
 std::string DescribeCharacter(char32_t character) {

@@ -116,6 +116,34 @@ TEST_F(CodePageCli, AnAskedCodePageReportsWhatItLosesAndStrictRefusesIt) {
   EXPECT_FALSE(std::filesystem::exists(path("STRICT.COM")));
 }
 
+// A letter without a decomposition, transliterated where the code page lacks
+// it, reported as every other change, refused by --strict, kept where the code
+// page has it.
+TEST_F(CodePageCli, LettersACodePageLacksAreTransliteratedAndReported) {
+  WriteFile(path("city.txt"), "Łódź, Øresund\n");
+  const ProcessResult made = runQuillet({"make", "city.txt", "--codepage", "437"});
+  ASSERT_EQ(made.exitCode, 0) << made.standardError;
+  EXPECT_NE(made.standardError.find("3 characters replaced\n"
+                                    "city.txt:1:1: warning: U+0141 \"Ł\" became \"L\"\n"
+                                    "city.txt:1:4: warning: U+017A \"ź\" became \"z\"\n"
+                                    "city.txt:1:7: warning: U+00D8 \"Ø\" became \"O\"\n"),
+            std::string::npos)
+      << made.standardError;
+  EXPECT_EQ(runQuillet({"text", "CITY.com"}).standardOutput, "Lódz, Oresund\n");
+
+  const ProcessResult strict =
+      runQuillet({"make", "city.txt", "--codepage", "437", "--strict", "-o", "STRICT.COM"});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_NE(strict.standardError.find("city.txt:1:1: error: U+0141 \"Ł\" became \"L\"\n"),
+            std::string::npos)
+      << strict.standardError;
+  EXPECT_FALSE(std::filesystem::exists(path("STRICT.COM")));
+
+  // Code page 850 has Ø but not Ł.
+  ASSERT_EQ(runQuillet({"make", "city.txt", "--codepage", "850", "-o", "WEST.COM"}).exitCode, 0);
+  EXPECT_EQ(runQuillet({"text", "WEST.COM"}).standardOutput, "Lódz, Øresund\n");
+}
+
 TEST_F(CodePageCli, TheFontPartStandsInFrontOfTheFileWithoutIt) {
   WriteFile(path("gr.txt"), "Καλημέρα κόσμε\n");
   ASSERT_EQ(runQuillet({"make", "gr.txt", "-o", "FONT.COM"}).exitCode, 0);
