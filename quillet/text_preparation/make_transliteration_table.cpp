@@ -36,9 +36,88 @@ struct Locale {
   std::vector<std::string> includes;         // in the order named
 };
 
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::string WithoutComment(const std::string& line, char comment, char escape) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == escape && i + 1 < line.size()) {
+      ++i;
+    } else if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (line[i] == comment && !quoted) {
+      return Trimmed(line.substr(0, i));
+    }
+  }
+  return Trimmed(line);
+}
+
+std::string QuotedName(const std::string& line, const std::string& where) {
+  const size_t open = line.find('"');
+  const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+  if (close == std::string::npos) throw std::runtime_error("no locale named in " + where);
+  return line.substr(open + 1, close - open - 1);
+}
+
+// The symbols <Uxxxx> from at on, as many as follow each other.
+std::u32string Symbols(const std::string& text, size_t& at, const std::string& where) {
+  std::u32string characters;
+  while (at < text.size() && text[at] == '<') {
+    const size_t close = text.find('>', at);
+    if (close == std::string::npos || text[at + 1] != 'U') {
+      throw std::runtime_error("not a <Uxxxx> symbol in " + where);
+    }
+    const std::string digits = text.substr(at + 2, close - at - 2);
+    if (digits.empty() || digits.size() > 8 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+      throw std::runtime_error("not a <Uxxxx> symbol in " + where);
+    }
+    const unsigned long value = std::stoul(digits, nullptr, 16);
+    if (value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
+      throw std::runtime_error("not a code point in " + where);
+    }
+    characters += static_cast<char32_t>(value);
+    at = close + 1;
+  }
+  return characters;
+}
+
+// "<U0142> <U006C>", "<U00C6> "<U0041><U0045>"", "<U01FE> <U00D8>;<U004F>",
+// "<U200B> """.
+void AddEntry(const std::string& line, const std::string& where, Locale& locale) {
+  size_t at = 0;
+  const std::u32string from = Symbols(line, at, where);
+  if (from.size() != 1) throw std::runtime_error("not one character in " + where);
+  at = line.find_first_not_of(" \t", at);
+  if (at == std::string::npos) throw std::runtime_error("no transliteration in " + where);
+  Alternatives alternatives;
+  while (true) {
+    if (line[at] == '"') {
+      const size_t close = line.find('"', at + 1);
+      if (close == std::string::npos) throw std::runtime_error("no closing quote in " + where);
+      const std::string quoted = line.substr(at + 1, close - at - 1);
+      size_t inside = 0;
+      alternatives.push_back(Symbols(quoted, inside, where));
+      if (inside != quoted.size()) throw std::runtime_error("not only symbols in " + where);
+      at = close + 1;
+    } else {
+      alternatives.push_back(Symbols(line, at, where));
+    }
+    if (at >= line.size()) break;
+    if (line[at] != ';') throw std::runtime_error("';' expected in " + where);
+    at = std::min(line.find_first_not_of(" \t", at + 1), line.size());
+  }
+  locale.entries.emplace(from[0], std::move(alternatives));
+}
+
 class Reader {
  public:
-  Reader(std::string directory) : directory_(std::move(directory)) {}
+  explicit Reader(std::string directory) : directory_(std::move(directory)) {}
 
   // The locale's table: its own entries and, behind them, its includes'.
   void collect(const std::string& name, std::map<char32_t, Alternatives>& table) {
@@ -92,27 +171,6 @@ class Reader {
     return lines;
   }
 
-  static std::string WithoutComment(const std::string& line, char comment, char escape) {
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == escape && i + 1 < line.size()) {
-        ++i;
-      } else if (line[i] == '"') {
-        quoted = !quoted;
-      } else if (line[i] == comment && !quoted) {
-        return Trimmed(line.substr(0, i));
-      }
-    }
-    return Trimmed(line);
-  }
-
-  static std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-  }
-
   Locale read(const std::string& name) {
     Locale locale;
     bool inCategory = false;
@@ -142,7 +200,7 @@ class Reader {
         // "?" for a character with no transliteration: what the text
         // preparation gives anyway.
       } else if (line[0] == '<') {
-        addEntry(line, where, locale);
+        AddEntry(line, where, locale);
       } else if (line[0] == '"') {
         // A sequence of several characters transliterated as one: the text
         // preparation converts a character at a time.
@@ -151,62 +209,6 @@ class Reader {
       }
     }
     return locale;
-  }
-
-  static std::string QuotedName(const std::string& line, const std::string& where) {
-    const size_t open = line.find('"');
-    const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-    if (close == std::string::npos) throw std::runtime_error("no locale named in " + where);
-    return line.substr(open + 1, close - open - 1);
-  }
-
-  // "<U0142> <U006C>", "<U00C6> "<U0041><U0045>"", "<U01FE> <U00D8>;<U004F>",
-  // "<U200B> """.
-  static void addEntry(const std::string& line, const std::string& where, Locale& locale) {
-    size_t at = 0;
-    const std::u32string from = Symbols(line, at, where);
-    if (from.size() != 1) throw std::runtime_error("not one character in " + where);
-    at = line.find_first_not_of(" \t", at);
-    if (at == std::string::npos) throw std::runtime_error("no transliteration in " + where);
-    Alternatives alternatives;
-    while (true) {
-      if (line[at] == '"') {
-        const size_t close = line.find('"', at + 1);
-        if (close == std::string::npos) throw std::runtime_error("no closing quote in " + where);
-        size_t inside = 0;
-        alternatives.push_back(Symbols(line.substr(at + 1, close - at - 1), inside, where));
-        at = close + 1;
-      } else {
-        alternatives.push_back(Symbols(line, at, where));
-      }
-      if (at >= line.size()) break;
-      if (line[at] != ';') throw std::runtime_error("';' expected in " + where);
-      ++at;
-    }
-    locale.entries.emplace(from[0], std::move(alternatives));
-  }
-
-  // The symbols <Uxxxx> from at on, as many as follow each other.
-  static std::u32string Symbols(const std::string& text, size_t& at, const std::string& where) {
-    std::u32string characters;
-    while (at < text.size() && text[at] == '<') {
-      const size_t close = text.find('>', at);
-      if (close == std::string::npos || text[at + 1] != 'U') {
-        throw std::runtime_error("not a <Uxxxx> symbol in " + where);
-      }
-      const std::string digits = text.substr(at + 2, close - at - 2);
-      if (digits.empty() || digits.size() > 8 ||
-          digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        throw std::runtime_error("not a <Uxxxx> symbol in " + where);
-      }
-      const unsigned long value = std::stoul(digits, nullptr, 16);
-      if (value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
-        throw std::runtime_error("not a code point in " + where);
-      }
-      characters += static_cast<char32_t>(value);
-      at = close + 1;
-    }
-    return characters;
   }
 
   std::string directory_;
