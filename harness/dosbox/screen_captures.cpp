@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const std::string HoldHelper = "HOLD.COM";
 const std::string Xvfb = QUILLET_XVFB_EXECUTABLE;
 const std::string Xdotool = QUILLET_XDOTOOL_EXECUTABLE;
 
@@ -204,10 +203,6 @@ class Session {
 };
 
 }  // namespace
-
-std::string HoldLine(const std::string& name) {
-  return RunnerFolder + "\\" + HoldHelper + " " + RunnerFolder + "\\" + name;
-}
 
 CapturedRun RunDosboxCapturing(const DosboxRequest& given,
                                const std::vector<ScreenMoment>& moments) {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "harness/dosbox/dosbox_run.hpp"
-#include "quillet/picture/screen_picture.hpp"
+#include "harness/dosbox/screen_pictures.hpp"
 
 namespace quillet::dosbox {
 
@@ -32,19 +32,9 @@ struct ScreenMoment {
   std::string keyAfter = "space";  // an X key name: "space", "Escape"
 };
 
-struct CapturedRun {
-  DosboxResult run;
-  // One for each moment reached, in order; a moment not reached and those after
-  // it have none.
-  std::vector<picture::Picture> pictures;
-};
-
 // The request's time limit bounds the whole run; the files collected afterwards
 // as RunDosbox does.  Read-only files are refused.
 CapturedRun RunDosboxCapturing(const DosboxRequest& request,
                                const std::vector<ScreenMoment>& moments);
-
-// The batch line that holds the run at a moment: "C:\RUNNER\HOLD.COM NAME".
-std::string HoldLine(const std::string& name);
 
 }  // namespace quillet::dosbox

@@ -1,5 +1,6 @@
 #include "harness/dosbox_x/dosbox_x_run.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -48,6 +49,29 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// The emulator's key codes, which follow GLFW's.
+int KeyCode(Key key) {
+  return key == Key::Escape ? 256 : 32;
+}
+
+// PICTURE-n.RGB with their sizes in PICTURES.TXT.
+std::vector<picture::Picture> Pictures(const fs::path& output) {
+  std::vector<picture::Picture> pictures;
+  const fs::path sizes = output / "PICTURES.TXT";
+  if (!fs::exists(sizes)) return pictures;
+  std::istringstream lines(ReadFile(sizes.string()));
+  picture::Picture picture;
+  while (lines >> picture.width >> picture.height) {
+    const std::string rgb =
+        ReadFile((output / ("PICTURE-" + std::to_string(pictures.size()) + ".RGB")).string());
+    if (rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3)
+      throw std::runtime_error("a picture of DOSBox-X's screen is not its size");
+    picture.rgb.assign(rgb.begin(), rgb.end());
+    pictures.push_back(picture);
+  }
+  return pictures;
+}
+
 struct BundleFolders {
   fs::path input;
   fs::path output;
@@ -73,6 +97,13 @@ std::string ProcessorName(Processor processor) {
 }
 
 std::vector<DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles) {
+  std::vector<DosboxResult> results;
+  for (dosbox::CapturedRun& run : RunDosboxXCapturing(bundles))
+    results.push_back(std::move(run.run));
+  return results;
+}
+
+std::vector<dosbox::CapturedRun> RunDosboxXCapturing(const std::vector<Bundle>& bundles) {
 #if defined(QUILLET_NODE_EXECUTABLE) && defined(QUILLET_CHROMIUM_EXECUTABLE)
   test_support::TemporaryDirectory directory;
   const fs::path folder = directory.path();
@@ -87,13 +118,36 @@ std::vector<DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles) {
     }
     const std::string number = std::to_string(i);
     BundleFolders where{folder / ("in" + number), folder / ("out" + number), {}};
-    where.drives = dosbox::LayOutDrives(where.input, bundle.request).drives;
+    dosbox::DosboxRequest request = bundle.request;
+    if (std::any_of(bundle.moments.begin(), bundle.moments.end(),
+                    [](const Moment& moment) { return !moment.heldBy.empty(); }) &&
+        std::find(request.helpers.begin(), request.helpers.end(), dosbox::HoldHelper) ==
+            request.helpers.end()) {
+      request.helpers.push_back(dosbox::HoldHelper);
+    }
+    where.drives = dosbox::LayOutDrives(where.input, request).drives;
     const std::string marker = "QUILLET-BUNDLE-" + number + "-ENDS";
     WriteFile((where.input / ".jsdos" / "dosbox.conf").string(),
               Configuration(where.drives, bundle, marker));
     job << (i == 0 ? "" : ", ") << "{\"input\": " << Quoted(where.input.string())
         << ", \"output\": " << Quoted(where.output.string()) << ", \"marker\": " << Quoted(marker)
-        << ", \"timeLimitMs\": " << bundle.request.timeLimit.count() << "}";
+        << ", \"timeLimitMs\": " << bundle.request.timeLimit.count() << ", \"moments\": [";
+    for (size_t m = 0; m < bundle.moments.size(); ++m) {
+      const Moment& moment = bundle.moments[m];
+      job << (m == 0 ? "" : ", ") << "{\"key\": " << KeyCode(moment.keyAfter);
+      if (!moment.heldBy.empty()) {
+        job << ", \"heldBy\": " << Quoted("C/RUNNER/" + moment.heldBy);
+      } else if (moment.awaited) {
+        const fs::path awaited = folder / ("awaited" + number + "-" + std::to_string(m) + ".rgb");
+        WriteFile(awaited.string(),
+                  std::string(moment.awaited->rgb.begin(), moment.awaited->rgb.end()));
+        job << ", \"awaited\": " << Quoted(awaited.string())
+            << ", \"width\": " << moment.awaited->width
+            << ", \"height\": " << moment.awaited->height;
+      }
+      job << "}";
+    }
+    job << "]}";
     limit += bundle.request.timeLimit + BrowserAllowance / 6;
     folders.push_back(std::move(where));
   }
@@ -107,20 +161,22 @@ std::vector<DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles) {
   const test_support::ProcessResult driver = test_support::RunProcess(
       {QUILLET_NODE_EXECUTABLE, QUILLET_DOSBOX_X_DRIVER, jobFile.string()}, options);
 
-  std::vector<DosboxResult> results;
+  std::vector<dosbox::CapturedRun> results;
   for (const BundleFolders& where : folders) {
-    DosboxResult result;
+    dosbox::CapturedRun captured;
+    DosboxResult& result = captured.run;
     const fs::path status = where.output / "STATUS.TXT";
     if (fs::exists(status)) {
       result.finishedInTime = ReadFile(status.string()).starts_with("finished\n");
       result.log = ReadFile((where.output / "CONSOLE.TXT").string());
       dosbox::CollectDrives(where.output / "files", where.drives, result);
+      captured.pictures = Pictures(where.output);
     } else {
       result.log = "the DOSBox-X driver did not run this bundle (" +
                    std::string(driver.finishedInTime ? "it ended" : "it ran out of time") + "):\n" +
                    driver.standardOutput;
     }
-    results.push_back(std::move(result));
+    results.push_back(std::move(captured));
   }
   return results;
 #else

@@ -7,10 +7,12 @@
 // file of the drives is read back afterwards.  DOSBox-X adds a processor type
 // that is really an 8086 and the IBM Monochrome Display Adapter.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "harness/dosbox/dosbox_run.hpp"
+#include "harness/dosbox/screen_pictures.hpp"
 
 namespace quillet::dosbox_x {
 
@@ -23,14 +25,32 @@ enum class Processor {
   Intel386,
 };
 
+// The keys a moment types once its picture is taken.
+enum class Key { Space, Escape };
+
+// A moment of a run whose screen is photographed from DOSBox-X's frame, as in
+// DOSBox (screen_captures.hpp): when HOLD.COM has made the file heldBy in
+// C:\RUNNER (dosbox::HoldLine) and the screen has settled, or, without one,
+// when the screen looks as `awaited` does (dosbox::PixelsApartByALevel 0) or
+// the run's time is up.  Then the key is typed.
+struct Moment {
+  std::string heldBy;
+  std::optional<picture::Picture> awaited;
+  Key keyAfter = Key::Space;
+};
+
 struct Bundle {
   dosbox::DosboxRequest request;  // read-only files are refused
   Processor processor = Processor::Auto;
+  std::vector<Moment> moments{};  // HOLD.COM is added to the helpers when one is held
 };
 
 // Every bundle in turn in one browser; a result for each, in order.  What
 // DOSBox-X wrote on its console goes into DosboxResult::log.
 std::vector<dosbox::DosboxResult> RunDosboxX(const std::vector<Bundle>& bundles);
+
+// The same with the pictures of each bundle's moments.
+std::vector<dosbox::CapturedRun> RunDosboxXCapturing(const std::vector<Bundle>& bundles);
 
 // The configuration value: "auto", "8086", "8086_prefetch", "286", "386".
 std::string ProcessorName(Processor processor);

@@ -12,23 +12,23 @@
 // picture with the cursor moved off the screen, since it blinks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "harness/dosbox/dosbox_run.hpp"
 #include "harness/dosbox/screen_captures.hpp"
-#include "harness/support/files.hpp"
-#include "harness/support/process.hpp"
-#include "quillet/picture/png_file.hpp"
+#include "tests/font_loader/screen_moments.hpp"
 
 namespace quillet {
 namespace {
 
+using dosbox::PixelsApartByALevel;
 using dosbox::VideoCard;
-using test_support::ProcessOptions;
-using test_support::ProcessResult;
-using test_support::TemporaryDirectory;
+using font_loader_test::Characters;
+using font_loader_test::CharactersFile;
+using font_loader_test::MadeProgram;
+using font_loader_test::MakeAndShoot;
+using font_loader_test::TypeAndHold;
 
 struct ScreenCase {
   const char* name;
@@ -45,76 +45,17 @@ std::string MachineOption(VideoCard videoCard) {
   return videoCard == VideoCard::Ega ? "ega" : "vga";
 }
 
-// The program `quillet make` writes from the fixture, and `quillet shot`'s
-// picture of it on the machine.
-struct MadeProgram {
-  std::string bytes;
-  picture::Picture shot;
-};
-
-MadeProgram MakeAndShoot(const ScreenCase& c) {
-  TemporaryDirectory folder;
-  ProcessOptions options;
-  options.directory = folder.path();
-  const std::string text = std::string(FIXTURES_DIR) + "/" + c.text + ".txt";
-  const ProcessResult made = RunProcess({QUILLET_PATH, "make", text, "-q", "-o", "P.com"}, options);
-  EXPECT_EQ(made.exitCode, 0) << made.standardError;
-  const ProcessResult shot = RunProcess(
-      {QUILLET_PATH, "shot", "P.com", "--machine", MachineOption(c.videoCard), "-o", "p.png"},
-      options);
-  EXPECT_EQ(shot.exitCode, 0) << shot.standardError;
-  std::string error;
-  auto picture = picture::ReadPng(folder.path() + "/p.png", error);
-  EXPECT_TRUE(picture) << error;
-  return {test_support::ReadFile(folder.path() + "/P.com"),
-          picture ? *picture : picture::Picture{}};
-}
-
-// 80h-FFh in four lines of 32, below a line of plain letters.
-std::string Characters() {
-  std::string text = "Quillet ABC abc 0123\r\n";
-  for (int code = 0x80; code <= 0xFF; ++code) {
-    text += static_cast<char>(code);
-    if (code % 32 == 31) text += "\r\n";
-  }
-  return text;
-}
-
-// The codes typed on a blank screen, the cursor off it, held for a picture.
-std::vector<std::string> TypeAndHold(const std::string& moment) {
-  const std::string screen = dosbox::RunnerFolder + "\\SCREEN.COM";
-  return {screen + " /C 07", "TYPE " + dosbox::RunnerFolder + "\\CHARS.TXT", screen + " /P 19 00",
-          dosbox::HoldLine(moment)};
-}
-
-// The pixels whose colours differ by a step of the VGA's 6-bit colour levels
-// or more (255 / 63, about 4 in 8 bits); SIZE_MAX when the sizes differ.
-// DOSBox's plain VGA turns the level 2Ah into 173 in red and blue where it is
-// 170 (2Ah of 3Fh of 255), less than a step and no difference an eye sees.
-size_t PixelsApartByALevel(const picture::Picture& a, const picture::Picture& b) {
-  constexpr int LessThanALevel = 3;
-  if (a.width != b.width || a.height != b.height) return SIZE_MAX;
-  size_t apart = 0;
-  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-    bool differs = false;
-    for (size_t gun = i; gun < i + 3; ++gun)
-      differs |= std::abs(a.rgb[gun] - b.rgb[gun]) > LessThanALevel;
-    apart += differs;
-  }
-  return apart;
-}
-
 class FontLoaderScreen : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(FontLoaderScreen, ShowsWhatShotShowsAndGivesThePromptItsGlyphsBack) {
   const ScreenCase& c = GetParam();
-  const MadeProgram program = MakeAndShoot(c);
+  const MadeProgram program = MakeAndShoot(c.text, MachineOption(c.videoCard));
   ASSERT_GT(program.shot.width, 0);
 
   dosbox::DosboxRequest request;
   request.videoCard = c.videoCard;
   request.helpers = {"SCREEN.COM"};
-  request.runnerFiles["CHARS.TXT"] = Characters();
+  request.runnerFiles[CharactersFile] = Characters();
   request.files["P.COM"] = {program.bytes};
   request.timeLimit = std::chrono::seconds(60);
   std::vector<dosbox::ScreenMoment> moments;
@@ -137,12 +78,11 @@ TEST_P(FontLoaderScreen, ShowsWhatShotShowsAndGivesThePromptItsGlyphsBack) {
   moments.push_back({"AFTER", {}, "space"});
 
   const dosbox::CapturedRun run = dosbox::RunDosboxCapturing(request, moments);
-  ASSERT_EQ(run.pictures.size(), moments.size()) << run.run.log.substr(0, 2000);
-  EXPECT_TRUE(run.run.finishedInTime) << run.run.log;
   const size_t at = c.keybFirst ? 1 : 0;
+  // A Viewer's screen that never looks as shot's is photographed at the time limit.
+  ASSERT_GE(run.pictures.size(), at + 2) << run.run.log;
   const picture::Picture& before = run.pictures[at];
   const picture::Picture& viewer = run.pictures[at + 1];
-  const picture::Picture& after = run.pictures[at + 2];
 
   // The EGA's colour text mode is 640 x 350 in 8-pixel cells, the VGA's 720 x 400.
   const bool ega = c.videoCard == VideoCard::Ega;
@@ -150,6 +90,9 @@ TEST_P(FontLoaderScreen, ShowsWhatShotShowsAndGivesThePromptItsGlyphsBack) {
   EXPECT_EQ(viewer.height, ega ? 350 : 400);
   EXPECT_EQ(PixelsApartByALevel(viewer, program.shot), 0u)
       << "DOSBox's screen is not quillet shot's";
+  ASSERT_EQ(run.pictures.size(), moments.size()) << run.run.log;
+  EXPECT_TRUE(run.run.finishedInTime) << run.run.log;
+  const picture::Picture& after = run.pictures[at + 2];
   EXPECT_EQ(PixelsApartByALevel(after, before), 0u)
       << "the prompt's characters look otherwise after the program";
   if (c.keybFirst) {
