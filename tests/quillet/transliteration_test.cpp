@@ -49,6 +49,10 @@ const Case Cases[] = {
     // Ǣ is Æ with a macron: Æ in code page 437, "AE" in 852, which lacks it.
     {"AeWithMacronIn437", 437, "Ǣ", "Æ", 1},
     {"AeWithMacronIn852", 852, "Ǣ", "AE", 1},
+    // ₽ has no decomposition: glibc's first alternative where the code page has
+    // its letters, the second elsewhere.
+    {"RubleSignIn866", 866, "₽", "руб", 1},
+    {"RubleSignIn437", 437, "₽", "RUB", 1},
     // The table comes after the typography and the decomposition, which give
     // these as before.
     {"TypographyAsBefore", 437, "— € ﬁ", "-- EUR fi", 3},
