@@ -19,6 +19,7 @@ shot ALLCELLS.com -o "$golden/all-cells-vga.png"
 shot ALLCELLS.com --machine mda -o "$golden/all-cells-mda.png"
 shot SAMPLE.com -o "$golden/sample-vga.png"
 shot SAMPLE.com --machine ega-mono --keys PgDn -o "$golden/sample-ega-mono-pgdn.png"
+shot SAMPLE.com --machine ega -o "$golden/sample-ega.png"
 for name in greek russian; do "$build/bin/quillet" make "$OLDPWD/tests/previews/fixtures/$name.txt" -q; done
 shot GREEK.com -o "$golden/greek-vga.png"
 shot RUSSIAN.com -o "$golden/russian-vga.png"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/code_page_fonts/code_page_fonts.hpp"
 #include "files/file_writing.hpp"
 #include "files/output_targets.hpp"
 #include "pcsim/scripted_run.hpp"
@@ -26,6 +27,15 @@ struct ShotOptions {
   bool everyKey = false;
   std::string output;  // NAME.png in the current folder unless given
 };
+
+constexpr int EgaGlyphHeight = static_cast<int>(code_page_fonts::ShortHeight);
+
+// An EGA's own glyphs in code page 437: the 14-line ones of the fonts the
+// carried glyphs come from (console-setup's), since the console font has 16.
+picture::Font EgaGlyphs() {
+  const code_page_fonts::CodePageFont& cp437 = *code_page_fonts::FontOf(437);
+  return picture::Font{EgaGlyphHeight, {cp437.shorter.begin(), cp437.shorter.end()}};
+}
 
 std::string OutputPath(const ShotOptions& options) {
   if (!options.output.empty()) return options.output;
@@ -79,12 +89,14 @@ int RunShot(const ShotOptions& options) {
     std::cerr << Who << ": " << error << " (Debian package console-data)\n";
     return ExitFailure;
   }
-  // The EGA's or VGA's character generator starts with the console font; a
-  // program that loads its own is drawn in it, in the adapter's cell height.
-  prepared->settings.startGlyphs = picture::GlyphSlots(*font);
+  // The VGA's character generator starts with the console font, the EGA's with
+  // 14-line glyphs, as its text modes have 350 lines; a program that loads its
+  // own is drawn in it, in the adapter's cell height.
   const int height = pcsim::CharacterHeight(prepared->settings.adapter);
+  const picture::Font start = height == EgaGlyphHeight ? EgaGlyphs() : *font;
+  prepared->settings.startGlyphs = picture::GlyphSlots(start);
   auto fontOf = [&](const std::vector<uint8_t>& glyphs) {
-    return glyphs.empty() || height == 0 ? *font : picture::FontFromSlots(glyphs, height);
+    return glyphs.empty() || height == 0 ? start : picture::FontFromSlots(glyphs, height);
   };
   pcsim::RunReport report;
   try {
@@ -100,7 +112,7 @@ int RunShot(const ShotOptions& options) {
   const pcsim::Adapter adapter = prepared->settings.adapter;
   if (!options.everyKey) {
     const bool loaded = report.glyphs != prepared->settings.startGlyphs;
-    return Write(report.page(), adapter, loaded ? fontOf(report.glyphs) : *font, path)
+    return Write(report.page(), adapter, loaded ? fontOf(report.glyphs) : start, path)
                ? 0
                : ExitFailure;
   }
@@ -120,16 +132,17 @@ Command AddShotCommand(CLI::App& parent) {
   Command command;
   command.app = parent.add_subcommand(
       "shot",
-      "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG (with the "
-      "font a program carries, 640 x 350 on a colour EGA and 720 x 350 on a monochrome one)");
+      "Run a generated file on the emulated PC and save its screen as a 720 x 400 PNG (640 x 350 "
+      "on a colour EGA and 720 x 350 on a monochrome one)");
   pcsim::AddProgramRunOptions(*command.app, options->run, {.keys = true});
   command.app->add_flag("--every-key", options->everyKey,
                         "one picture at every key request: FILE-000.png, FILE-001.png, ...");
   command.app->add_option("-o,--output", options->output, "the picture (default NAME.png)");
   command.app->footer(
       "Glyphs come from the console font of Debian's console-data package "
-      "(/usr/share/consolefonts/default8x16.psf.gz), or from the font the program loaded into "
-      "the EGA's or VGA's character generator.");
+      "(/usr/share/consolefonts/default8x16.psf.gz), on an EGA from code page 437's 14-line "
+      "glyphs of console-setup's fonts, or from the font the program loaded into the EGA's or "
+      "VGA's character generator.");
   command.run = [options] { return RunShot(*options); };
   return command;
 }

@@ -56,7 +56,7 @@ picture::Picture Decoded(const std::string& path) {
 struct GoldenCase {
   const char* golden;  // in golden/
   std::vector<std::string> words;
-  int height = 400;  // 350: an EGA's 14-line cells, with the font a program loads
+  int height = 400;  // 350: an EGA's 14-line cells
   int width = 720;   // 640: a colour EGA's 8-pixel cells
 };
 
@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "russian-ega-mono.png", {"RUSSIAN.com", "--machine", "ega-mono"}, 350},
                       GoldenCase{"russian-ega.png", {"RUSSIAN.com", "--machine", "ega"}, 350, 640},
                       GoldenCase{"sample-ega-mono-pgdn.png",
-                                 {"SAMPLE.com", "--machine", "ega-mono", "--keys", "PgDn"}}),
+                                 {"SAMPLE.com", "--machine", "ega-mono", "--keys", "PgDn"},
+                                 350},
+                      GoldenCase{"sample-ega.png", {"SAMPLE.com", "--machine", "ega"}, 350, 640}),
     [](const auto& info) {
       std::string name = std::filesystem::path(info.param.golden).stem().string();
       std::erase(name, '-');
