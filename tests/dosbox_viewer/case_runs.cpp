@@ -264,12 +264,13 @@ pcsim::Adapter AdapterFor(dosbox::VideoCard videoCard) {
     case dosbox::VideoCard::Hercules:
     case dosbox::VideoCard::Mda:
       return pcsim::Adapter::Mda;
+    case dosbox::VideoCard::Ega:
+      return pcsim::Adapter::Ega;
     case dosbox::VideoCard::Vga:
     case dosbox::VideoCard::PlainVga:
-    case dosbox::VideoCard::Ega:
       break;
   }
-  return pcsim::Adapter::VgaColour;  // an EGA answers in a colour mode as a VGA does
+  return pcsim::Adapter::VgaColour;
 }
 
 std::vector<std::vector<int>> PagesAtKeyRequests(const Outcome& outcome) {
