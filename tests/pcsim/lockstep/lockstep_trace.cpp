@@ -1,0 +1,128 @@
+// The emulated PC's run of a set of programs, written out as text for two
+// builds of the same machine to be compared: one on the machine's own 8086
+// interpreter, one on the earlier processor on libx86emu.  Every program of the
+// fuzz corpus is run from the start to its first instruction, its second, ... up
+// to its hundred-and-fiftieth, then whole; the Viewer pages a long and a short
+// text with the keys a reader uses.  Each line gives what a run ended with: the
+// fault and its detail, the instruction and bus-byte counts, the status reads,
+// the registers and digests of memory.  Two builds agree when their texts are
+// the same byte for byte.
+//   lockstep_trace CORPUS_DIR > trace.txt
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/emulated_pc_input.hpp"
+#include "pcsim/hex.hpp"
+#include "pcsim/scripted_run.hpp"
+#include "quillet/making/program_generation.hpp"
+
+namespace {
+
+using namespace quillet;
+using namespace quillet::pcsim;
+
+// FNV-1a: enough to tell two memories apart.
+uint64_t Digest(const std::vector<uint8_t>& bytes) {
+  uint64_t hash = 1469598103934665603ull;
+  for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+std::string CountsText(const Counters& counts) {
+  return "i=" + std::to_string(counts.instructions) + " f=" + std::to_string(counts.bus.fetched) +
+         " r=" + std::to_string(counts.bus.read) + " w=" + std::to_string(counts.bus.written) +
+         " s=" + std::to_string(counts.statusReads) + "/" + std::to_string(counts.retraceReads);
+}
+
+std::string RegistersText(const CpuRegisters& r) {
+  std::string text;
+  for (uint16_t value :
+       {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.sp, r.cs, r.ds, r.es, r.ss, r.ip, r.flags})
+    text += HexDigits(value, 4) + " ";
+  return text;
+}
+
+void Print(std::ostream& out, const std::string& name, const RunReport& report) {
+  std::vector<uint8_t> ports;
+  for (const PortWrite& write : report.portWrites) {
+    ports.push_back(static_cast<uint8_t>(write.port));
+    ports.push_back(static_cast<uint8_t>(write.port >> 8));
+    ports.push_back(write.value);
+  }
+  out << name << " | " << NameOf(report.stop) << " " << NameOf(report.fault) << " '"
+      << report.faultDetail << "' at " << HexDigits(report.faultCs, 4) << ":"
+      << HexDigits(report.faultIp, 4) << " | " << CountsText(report.totals) << " | "
+      << RegistersText(report.registers) << "| mem " << std::hex << Digest(report.programMemory)
+      << " screen " << Digest(report.screenMemory) << " ports " << Digest(ports) << std::dec
+      << " keys " << report.keysTaken << " out " << report.standardOutput.size() << "\n";
+  for (const Snapshot& snapshot : report.snapshots)
+    out << "  snapshot " << snapshot.keysTaken << " " << CountsText(snapshot.sincePrevious) << "\n";
+}
+
+void RunCorpus(std::ostream& out, const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) names.push_back(entry.path());
+  std::sort(names.begin(), names.end());
+  for (const auto& path : names) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> input{std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>()};
+    const auto run = fuzz::ReadEmulatedPcInput(input);
+    if (!run) continue;
+    const std::string name = path.filename().string();
+    try {
+      for (uint64_t budget = 1; budget <= 150; ++budget) {
+        MachineSettings settings = run->settings;
+        settings.instructionBudget = budget;
+        const RunReport report = Machine(settings).run(run->program);
+        Print(out, name + " @" + std::to_string(budget), report);
+        if (report.totals.instructions < budget) break;  // it ended before the budget
+      }
+      Print(out, name, Machine(run->settings).run(run->program));
+    } catch (const std::exception& refused) {
+      out << name << " | refused: " << refused.what() << "\n";
+    }
+  }
+}
+
+// `lines` lines of `longest` characters at most.
+void RunViewer(std::ostream& out, int lines, int longest, const std::vector<Key>& keys) {
+  std::string text;
+  for (int line = 0; line < lines; ++line)
+    text += std::to_string(line % 10) + std::string(line % longest, 'x') + "\r\n";
+  const making::GeneratedProgram program = making::GenerateProgram("PAGES.TXT", text, 0x1F);
+  if (!program.ok) throw std::runtime_error(program.console);
+  for (Adapter adapter : {Adapter::VgaColour, Adapter::Cga, Adapter::Mda}) {
+    MachineSettings settings;
+    settings.adapter = adapter;
+    settings.keys = keys;
+    Print(out, "viewer " + std::to_string(lines) + " " + std::string(NameOf(adapter)),
+          Machine(settings).run(program.bytes));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: lockstep_trace CORPUS_DIR\n";
+    return 2;
+  }
+  try {
+    RunCorpus(std::cout, argv[1]);
+    using namespace quillet::pcsim::keys;
+    RunViewer(std::cout, 31000, 1, {End, Home, End, Up, Up, PgUp, PgUp, Home, PgDn, Down, End});
+    RunViewer(std::cout, 300, 97, {PgDn, PgDn, Down, Down, Up, End, PgUp, Home, Esc});
+  } catch (const std::exception& failure) {
+    std::cerr << "lockstep_trace: " << failure.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
