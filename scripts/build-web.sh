@@ -2,8 +2,8 @@
 # Builds the web page into build-web/dist/: index.html with its files, for any
 # static web server, and quillet.html, the whole page in one file, for opening
 # from disk.  The Generator's core, the text preparation and the emulated PC are
-# compiled to WebAssembly by Debian's emscripten; libx86emu and liblz4 are built
-# from Debian's source packages, fetched and checked by fetch-debian-source.sh, and
+# compiled to WebAssembly by Debian's emscripten; liblz4 is built from Debian's
+# source package, fetched and checked by fetch-debian-source.sh, and
 # the Unicode data the conversion reads is taken from the host's utf8proc
 # (web/unicode).
 # --out DIR builds into DIR instead of build-web/ (the tests build inside their
@@ -26,7 +26,6 @@ done
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 8 ] || jobs=8
 
-x86emu_source=$(scripts/fetch-debian-source.sh libx86emu "$out/sources/libx86emu")
 lz4_source=$(scripts/fetch-debian-source.sh lz4 "$out/sources/lz4")
 
 # The text preparation's Unicode data, taken from the host's utf8proc (Debian's
@@ -60,7 +59,7 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
-  -DQUILLET_BUILD_DOS=OFF -DX86EMU_SOURCE_DIR="$x86emu_source" -DQUILLET_UNICODE_TABLES_DIR="$out/unicode" \
+  -DQUILLET_BUILD_DOS=OFF -DQUILLET_UNICODE_TABLES_DIR="$out/unicode" \
   -DLZ4_SOURCE_DIR="$lz4_source" \
   -DQUILLET_WEB_DIST="$out/dist" -DQUILLET_ZIP_SCRIPT="$modules/node_modules/fflate/umd/index.js" >/dev/null
 cmake --build "$out/wasm" --target web_page -j "$jobs"

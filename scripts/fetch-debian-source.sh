@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fetches a library's source from Debian's source package into DIR and checks
-# it: fetch-debian-source.sh PACKAGE DIR.  The web page builds libx86emu and
-# utf8proc from their sources for WebAssembly.  apt runs with a state of its own under DIR (its own sources
+# it: fetch-debian-source.sh PACKAGE DIR.  The web page builds liblz4 from its
+# source for WebAssembly (and revisions before its own 8086 interpreter
+# libx86emu), the Windows build utf8proc.  apt runs with a state of its own under DIR (its own sources
 # list with the deb-src entry, lists and cache), so the system's apt setup is
 # neither needed nor touched.  The upstream tarball is checked against the
 # SHA-256 sum that the package's .dsc gives for it; apt has checked the .dsc

@@ -10,7 +10,7 @@ packages=(
   ninja-build       # the release preset's build tool
   googletest libgtest-dev
   nasm              # assembles the Viewer
-  libx86emu-dev     # the emulated PC
+  libx86emu-dev     # the emulated PC's reference processor in its tests
   dosbox            # the end-to-end suite on a real DOS
   xvfb xdotool      # DOSBox in a window of its own, its screen photographed by its own key
   clang-format

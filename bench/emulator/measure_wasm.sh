@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The emulated PC's End/Home figure as WebAssembly in headless Chromium, for two
 # revisions side by side in the same run: each revision's tree is built by
-# emscripten (libx86emu from Debian's source, as the web page's build has it)
+# emscripten (libx86emu from Debian's source for a revision that still runs on
+# it; later ones ignore it)
 # with this tree's bench on it, then the two run in turn, ROUNDS times, and the
 # median of each figure is printed for both with their ratio.
 #   bench/emulator/measure_wasm.sh OLD NEW [ROUNDS]
