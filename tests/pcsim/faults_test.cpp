@@ -191,6 +191,15 @@ TEST(Faults, RunningIntoZeroBytesStopsThere) {
   EXPECT_EQ(result.totals.instructions, 1u);
 }
 
+TEST(Faults, AFaultAfterCallSpIsPlacedWhereTheCallWent) {
+  // call sp: to SP before the push, FFFEh, the start's 0 word, which runs into
+  // zeros there (not at FFFCh, where SP points after the push).
+  RunReport result = RunProgram(TinyProgram().bytes({0xFF, 0xD4}));
+  ExpectFault(result, Fault::RanIntoZeros, 0xFFFE);
+  EXPECT_EQ(result.registers.ip, 0xFFFE);
+  EXPECT_EQ(result.registers.sp, 0xFFFC);
+}
+
 TEST(Faults, HaltWaitsForAnInterruptThatNeverComes) {
   RunReport result = RunProgram(TinyProgram().bytes({0x90, 0xF4}).exit());
   ExpectFault(result, Fault::Halted, 0x101);

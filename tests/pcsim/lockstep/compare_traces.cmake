@@ -1,7 +1,8 @@
 # Runs the trace of both builds of the machine and fails on the first line where
-# they part: cmake -DOWN=... -DREFERENCE=... -DCORPUS=... -DOUT=... -P compare_traces.cmake
+# they part: cmake -DOWN=... -DREFERENCE=... -DCORPUS=... -DQUILGEN_CORPUS=... -DOUT=...
+# -P compare_traces.cmake
 foreach(build OWN REFERENCE)
-  execute_process(COMMAND "${${build}}" "${CORPUS}" OUTPUT_FILE "${OUT}.${build}.txt"
+  execute_process(COMMAND "${${build}}" "${CORPUS}" "${QUILGEN_CORPUS}" OUTPUT_FILE "${OUT}.${build}.txt"
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${${build}} failed: ${status}")

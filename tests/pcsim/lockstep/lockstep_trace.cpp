@@ -7,7 +7,9 @@
 // fault and its detail, the instruction and bus-byte counts, the status reads,
 // the registers and digests of memory.  Two builds agree when their texts are
 // the same byte for byte.
-//   lockstep_trace CORPUS_DIR > trace.txt
+// QUILGEN.COM runs on the inputs of its own fuzz target, and the extended
+// Viewer pages its text.
+//   lockstep_trace EMULATED_PC_CORPUS QUILGEN_8086_CORPUS > trace.txt
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "fuzz/emulated_pc_input.hpp"
 #include "pcsim/hex.hpp"
 #include "pcsim/scripted_run.hpp"
+#include "quillet/extended_file/extended_program.hpp"
 #include "quillet/making/program_generation.hpp"
 
 namespace {
@@ -108,11 +111,73 @@ void RunViewer(std::ostream& out, int lines, int longest, const std::vector<Key>
   }
 }
 
+// The extended Viewer, an EXE program that unpacks its text, on the same keys.
+void RunExtendedViewer(std::ostream& out, const std::vector<Key>& keys) {
+  std::vector<std::string> lines;
+  for (int line = 0; line < 5000; ++line)
+    lines.push_back("line " + std::to_string(line) + std::string(line % 61, '-'));
+  const extended_file::ExtendedProgram program =
+      extended_file::MakeExtendedProgram(lines, 0x1F, "NOTES.TXT");
+  if (!program.ok) throw std::runtime_error(program.refusal);
+  MachineSettings settings;
+  settings.keys = keys;
+  Print(out, "extended viewer", Machine(settings).run(program.bytes));
+}
+
+// QUILGEN.COM, the Generator for DOS, on the inputs of its fuzz target: the text
+// on the emulated drive, one DOS call made to fail as the input chooses.
+void RunQuilgenCom(std::ostream& out, const std::filesystem::path& folder) {
+  std::ifstream com(QUILGEN_COM_8086, std::ios::binary);
+  const std::vector<uint8_t> quilgen{std::istreambuf_iterator<char>(com),
+                                     std::istreambuf_iterator<char>()};
+  std::vector<std::filesystem::path> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) names.push_back(entry.path());
+  std::sort(names.begin(), names.end());
+  constexpr uint8_t FailingFunctions[] = {0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x42, 0x44, 0x47};
+  for (const auto& path : names) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> input{std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>()};
+    size_t at = 0;
+    const auto next = [&]() -> uint8_t { return at < input.size() ? input[at++] : 0; };
+    const uint8_t failing = next();
+    const unsigned call = next() | next() << 8;
+    const size_t typed = next() % 41;
+    MachineSettings settings;
+    settings.commandTail = " notes.txt";
+    for (size_t i = 0; i < typed && at < input.size(); ++i)
+      settings.commandTail += static_cast<char>(next());
+    const size_t textSize = std::min<size_t>(input.size() - at, 70000);
+    settings.drive.files = {
+        {"NOTES.TXT",
+         std::vector<uint8_t>(input.begin() + static_cast<ptrdiff_t>(at),
+                              input.begin() + static_cast<ptrdiff_t>(at + textSize)),
+         false}};
+    if (failing < sizeof FailingFunctions)
+      settings.drive.failures = {
+          {FailingFunctions[failing], call + 1u, static_cast<uint16_t>(5 + failing)}};
+    settings.writableAreas = ConventionalMemoryAreas();
+    settings.standardOutput = StandardOutput::Captured;
+    settings.startCursor = {0, 0};
+    settings.instructionBudget = 2'000'000'000;
+    settings.timeoutSeconds = 300;
+    const RunReport report = Machine(settings).run(quilgen);
+    std::vector<uint8_t> files;
+    for (const DriveFile& written : report.driveFiles) {
+      files.insert(files.end(), written.name.begin(), written.name.end());
+      files.insert(files.end(), written.bytes.begin(), written.bytes.end());
+    }
+    out << "drive " << std::hex << Digest(files) << std::dec << " ";
+    Print(out, "QUILGEN.COM " + path.filename().string(), report);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: lockstep_trace CORPUS_DIR\n";
+  if (argc != 3) {
+    std::cerr << "usage: lockstep_trace EMULATED_PC_CORPUS QUILGEN_8086_CORPUS\n";
     return 2;
   }
   try {
@@ -120,6 +185,8 @@ int main(int argc, char** argv) {
     using namespace quillet::pcsim::keys;
     RunViewer(std::cout, 31000, 1, {End, Home, End, Up, Up, PgUp, PgUp, Home, PgDn, Down, End});
     RunViewer(std::cout, 300, 97, {PgDn, PgDn, Down, Down, Up, End, PgUp, Home, Esc});
+    RunExtendedViewer(std::cout, {End, Home, PgDn, PgDn, Up, End, PgUp, Down, Esc});
+    RunQuilgenCom(std::cout, argv[2]);
   } catch (const std::exception& failure) {
     std::cerr << "lockstep_trace: " << failure.what() << "\n";
     return 1;
