@@ -36,7 +36,7 @@ inline void Set(uint16_t& flags, uint16_t flag, bool on) {
 }
 
 // SF, ZF and PF of a result; PF from its low byte alone.
-inline void SetResultFlags(uint16_t& flags, uint32_t result, bool word) {
+[[gnu::always_inline]] inline void SetResultFlags(uint16_t& flags, uint32_t result, bool word) {
   result &= WidthMask(word);
   flags &= ~(SignFlag | ZeroFlag | ParityFlag);
   if (result & SignBit(word)) flags |= SignFlag;
@@ -44,7 +44,8 @@ inline void SetResultFlags(uint16_t& flags, uint32_t result, bool word) {
   if (!__builtin_parity(result & 0xFF)) flags |= ParityFlag;
 }
 
-inline uint32_t Add(uint16_t& flags, uint32_t d, uint32_t s, uint32_t carry, bool word) {
+[[gnu::always_inline]] inline uint32_t Add(uint16_t& flags, uint32_t d, uint32_t s, uint32_t carry,
+                                           bool word) {
   const uint32_t result = d + s + carry;
   SetResultFlags(flags, result, word);
   Set(flags, CarryFlag, result & (WidthMask(word) + 1));
@@ -53,7 +54,8 @@ inline uint32_t Add(uint16_t& flags, uint32_t d, uint32_t s, uint32_t carry, boo
   return result & WidthMask(word);
 }
 
-inline uint32_t Subtract(uint16_t& flags, uint32_t d, uint32_t s, uint32_t borrow, bool word) {
+[[gnu::always_inline]] inline uint32_t Subtract(uint16_t& flags, uint32_t d, uint32_t s,
+                                                uint32_t borrow, bool word) {
   const uint32_t result = d - s - borrow;
   SetResultFlags(flags, result, word);
   Set(flags, CarryFlag, result & (WidthMask(word) + 1));
@@ -63,7 +65,7 @@ inline uint32_t Subtract(uint16_t& flags, uint32_t d, uint32_t s, uint32_t borro
 }
 
 // AND, OR, XOR and TEST: CF, OF and AF clear.
-inline uint32_t Logic(uint16_t& flags, uint32_t result, bool word) {
+[[gnu::always_inline]] inline uint32_t Logic(uint16_t& flags, uint32_t result, bool word) {
   SetResultFlags(flags, result, word);
   flags &= ~(CarryFlag | OverflowFlag | AuxiliaryFlag);
   return result & WidthMask(word);
@@ -71,7 +73,8 @@ inline uint32_t Logic(uint16_t& flags, uint32_t result, bool word) {
 
 // The eight operations of opcodes 00h-3Fh and 80h-83h, by their number:
 // ADD, OR, ADC, SBB, AND, SUB, XOR, CMP.  CMP gives the first operand back.
-inline uint32_t Operate(int operation, uint16_t& flags, uint32_t d, uint32_t s, bool word) {
+[[gnu::always_inline]] inline uint32_t Operate(int operation, uint16_t& flags, uint32_t d,
+                                               uint32_t s, bool word) {
   switch (operation) {
     case 0:
       return Add(flags, d, s, 0, word);

@@ -149,14 +149,10 @@ void Cpu::reportEnding(Ending ending, unsigned timeoutSeconds) {
     state_.fail(Fault::Halted, "the processor stopped");
 }
 
-void Cpu::vetInstruction() {
+void Cpu::vetUnknownInstruction() {
   const uint16_t ip = ip_;
   const uint32_t address = Physical(segs_[Cs], ip);
-  // Where the bytes do not wrap inside the segment, they are the same for every
-  // CS:IP that names this address, and a verdict once given stands until one
-  // of them is written.
   const bool unwrapped = ip <= 0x10000 - VettedCode::LongestInstruction;
-  if (unwrapped && vetted_.find(address)) return;
   std::array<uint8_t, VettedCode::LongestInstruction> code;
   for (size_t i = 0; i < code.size(); ++i)
     code[i] = bus_.read(Physical(segs_[Cs], static_cast<uint16_t>(ip + i)));
@@ -196,8 +192,8 @@ void Cpu::writePort(uint16_t port, uint8_t value) {
                 "OUT of " + HexNumber(value, 2) + " to port " + HexNumber(port, 4));
 }
 
-void Cpu::takeRaisedInterrupt() {
-  if (raised_ == Raised::None || state_.stopped()) return;
+void Cpu::takeRaised() {
+  if (state_.stopped()) return;
   if (raised_ == Raised::Software)
     dispatch(raisedVector_);
   else

@@ -91,7 +91,16 @@ class Cpu {
   void reportEnding(Ending ending, unsigned timeoutSeconds);
 
   // The 8086 check in front of the instruction at CS:IP: a fault ends the run.
-  void vetInstruction();
+  // An instruction it has passed at this address is not looked at again.
+  void vetInstruction() {
+    // Where the bytes do not wrap inside the segment, they are the same for
+    // every CS:IP that names this address, and a verdict once given stands
+    // until one of them is written.
+    if (ip_ <= 0x10000 - VettedCode::LongestInstruction && vetted_.find(Physical(segs_[Cs], ip_)))
+      return;
+    vetUnknownInstruction();
+  }
+  [[gnu::noinline]] void vetUnknownInstruction();
   // One instruction, from its first prefix; false where it was refused before
   // it changed anything (it then does not count).
   bool execute(bool loopCheck);
@@ -101,7 +110,10 @@ class Cpu {
   bool executeGroup3(uint8_t opcode);
   void executeGroup45(uint8_t opcode);
   bool endlessJump(uint8_t opcode) const;
-  void takeRaisedInterrupt();
+  void takeRaisedInterrupt() {
+    if (raised_ != Raised::None) takeRaised();
+  }
+  void takeRaised();
   void dispatch(uint8_t vector);
   void enterHardwareInterrupt(uint8_t vector);
   void raise(Raised kind, uint8_t vector) {
@@ -112,11 +124,11 @@ class Cpu {
   }
 
   // Code at CS:IP, counted as fetched, wrapping inside the code segment.
-  uint8_t fetchByte() {
+  [[gnu::always_inline]] uint8_t fetchByte() {
     ++traffic_.fetched;
     return bus_.read(base(Cs) + ip_++);
   }
-  uint16_t fetchWord() {
+  [[gnu::always_inline]] uint16_t fetchWord() {
     const uint8_t low = fetchByte();
     return static_cast<uint16_t>(low | (fetchByte() << 8));
   }
@@ -126,28 +138,28 @@ class Cpu {
   // Data by segment and offset, counted as read or written.  A word at offset
   // FFFFh raises the general protection fault the emulated PC has always
   // stopped at; its bytes are those at the segment's base + FFFFh and + 10000h.
-  uint8_t readByte(int segment, uint32_t offset) {
+  [[gnu::always_inline]] uint8_t readByte(int segment, uint32_t offset) {
     if (offset > 0xFFFF) raise(Raised::Exception, GeneralProtection);
     ++traffic_.read;
     return bus_.read(base(segment) + offset);
   }
-  uint16_t readWord(int segment, uint32_t offset) {
+  [[gnu::always_inline]] uint16_t readWord(int segment, uint32_t offset) {
     if (offset > 0xFFFE) raise(Raised::Exception, GeneralProtection);
     traffic_.read += 2;
     const uint32_t at = base(segment) + offset;
     return static_cast<uint16_t>(bus_.read(at) | (bus_.read(at + 1) << 8));
   }
-  void writeByte(int segment, uint32_t offset, uint8_t value) {
+  [[gnu::always_inline]] void writeByte(int segment, uint32_t offset, uint8_t value) {
     if (offset > 0xFFFF) raise(Raised::Exception, GeneralProtection);
     writeAt(base(segment) + offset, value);
   }
-  void writeWord(int segment, uint32_t offset, uint16_t value) {
+  [[gnu::always_inline]] void writeWord(int segment, uint32_t offset, uint16_t value) {
     if (offset > 0xFFFE) raise(Raised::Exception, GeneralProtection);
     const uint32_t at = base(segment) + offset;
     writeAt(at, value & 0xFF);
     writeAt(at + 1, value >> 8);
   }
-  void writeAt(uint32_t address, uint8_t value) {
+  [[gnu::always_inline]] void writeAt(uint32_t address, uint8_t value) {
     address &= Bus::AddressSpace - 1;
     if (!writable_.allows(address)) return refuseWrite(address, value);
     ++traffic_.written;
@@ -157,11 +169,11 @@ class Cpu {
   uint8_t readPort(uint16_t port);
   void writePort(uint16_t port, uint8_t value);
 
-  void push(uint16_t value) {
+  [[gnu::always_inline]] void push(uint16_t value) {
     regs_[Sp] = static_cast<uint16_t>(regs_[Sp] - 2);
     writeWord(Ss, regs_[Sp], value);
   }
-  uint16_t pop() {
+  [[gnu::always_inline]] uint16_t pop() {
     const uint16_t value = readWord(Ss, regs_[Sp]);
     regs_[Sp] = static_cast<uint16_t>(regs_[Sp] + 2);
     return value;
@@ -184,12 +196,12 @@ class Cpu {
     uint32_t offset = 0;
   };
   Operand decodeModRm(uint8_t modrm);
-  uint32_t readOperand(const Operand& operand, bool word) {
+  [[gnu::always_inline]] uint32_t readOperand(const Operand& operand, bool word) {
     if (operand.inRegister) return word ? regs_[operand.number] : byteRegister(operand.number);
     return word ? readWord(operand.segment, operand.offset)
                 : readByte(operand.segment, operand.offset);
   }
-  void writeOperand(const Operand& operand, bool word, uint32_t value) {
+  [[gnu::always_inline]] void writeOperand(const Operand& operand, bool word, uint32_t value) {
     if (operand.inRegister) {
       if (word)
         regs_[operand.number] = static_cast<uint16_t>(value);
