@@ -1,8 +1,9 @@
 // What a person sees of a program that carries its font, in DOSBox's VGA and
-// EGA: the Viewer's first page in the carried glyphs, pixel for pixel the
-// picture `quillet shot` makes of the same program on the same machine, and
-// after Esc the prompt's characters in the glyphs they had before the program,
-// DOSBox's ROM font or the code page 866 that keyb ru loads.
+// EGA (Russian, Greek, and Polish with Czech, whose ě and ď lie among the codes
+// C0h-DFh whose ninth column the VGA fills): the Viewer's first page in the carried glyphs, pixel
+// for pixel the picture `quillet shot` makes of the same program on the same machine, and after Esc
+// the prompt's characters in the glyphs they had before the program, DOSBox's ROM font or the code
+// page 866 that keyb ru loads.
 //
 // Everything runs as a person runs it: `quillet make` writes the program from a
 // text, `quillet shot` photographs it on the emulated PC, DOSBox shows it in a
@@ -33,7 +34,7 @@ using font_loader_test::TypeAndHold;
 struct ScreenCase {
   const char* name;
   VideoCard videoCard;
-  const char* text;  // in the fixtures folder: GREEK.com, code page 737; RUSSIAN.com, 866
+  const char* text;  // of the fixtures: greek in code page 737, russian 866, polish_czech 852
   bool keybFirst;    // KEYB RU 866 before anything else
 };
 
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"GreekVga", VideoCard::PlainVga, "greek", false},
                       ScreenCase{"RussianEga", VideoCard::Ega, "russian", false},
                       ScreenCase{"GreekEga", VideoCard::Ega, "greek", false},
+                      ScreenCase{"PolishCzechVga", VideoCard::PlainVga, "polish_czech", false},
                       ScreenCase{"GreekVgaAfterKeybRu", VideoCard::PlainVga, "greek", true},
                       ScreenCase{"RussianEgaAfterKeybRu", VideoCard::Ega, "russian", true}),
     [](const auto& info) { return std::string(info.param.name); });

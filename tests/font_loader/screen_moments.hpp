@@ -14,7 +14,8 @@ struct MadeProgram {
   picture::Picture shot;
 };
 
-// `quillet make` of the fixture text ("russian": code page 866, "greek": 737)
+// `quillet make` of the fixture text ("russian": code page 866, "greek": 737,
+// "polish_czech": 852)
 // in a temporary folder, and `quillet shot` of it on the machine ("vga", "ega").
 MadeProgram MakeAndShoot(const std::string& text, const std::string& machine);
 
