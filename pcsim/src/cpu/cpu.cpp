@@ -103,28 +103,29 @@ void Cpu::step() {
   if (!state_.stopped() && ending != Ending::Budget) reportEnding(ending, 0);
 }
 
+// The caller has seen that the RunState has not stopped; after each
+// instruction the loop ends as soon as it has.
 Cpu::Ending Cpu::runInstructions(const Limits& limits) {
-  const std::time_t began = limits.timeoutSeconds ? std::time(nullptr) : 0;
+  const uint64_t last = limits.lastInstruction;
+  const unsigned timeout = limits.timeoutSeconds;
+  const bool loopCheck = limits.loopCheck;
+  const std::time_t began = timeout ? std::time(nullptr) : 0;
+  after_ = After::Nothing;
   for (;;) {
     instructionCs_ = segs_[Cs];
     instructionIp_ = ip_;
-    if (instructions_ >= limits.lastInstruction) return Ending::Budget;
+    if (instructions_ >= last) return Ending::Budget;
     // The clock is read only every 65,536 instructions: a time-out is for a
     // program that runs away, not a measure.
-    if (limits.timeoutSeconds && (instructions_ & 0xFFFF) == 0 &&
-        std::time(nullptr) - began > static_cast<std::time_t>(limits.timeoutSeconds))
+    if (timeout && (instructions_ & 0xFFFF) == 0 &&
+        std::time(nullptr) - began > static_cast<std::time_t>(timeout))
       return Ending::Timeout;
-    if (state_.stopped()) return Ending::None;
-    vetInstruction();
-    if (state_.stopped()) return Ending::None;
-    raised_ = Raised::None;
-    stopAfter_ = false;
-    loopFound_ = false;
-    if (!execute(limits.loopCheck)) return Ending::None;
-    takeRaisedInterrupt();
+    if (!vetInstruction()) return Ending::None;
+    if (!execute(loopCheck)) return Ending::None;
+    if (raised_ != Raised::None) takeRaised();
     ++instructions_;
-    if (loopFound_) return Ending::Loop;
-    if (state_.stopped() || stopAfter_) return Ending::None;
+    if (after_ != After::Nothing || state_.stopped())
+      return after_ == After::Loop ? Ending::Loop : Ending::None;
   }
 }
 
@@ -149,7 +150,7 @@ void Cpu::reportEnding(Ending ending, unsigned timeoutSeconds) {
     state_.fail(Fault::Halted, "the processor stopped");
 }
 
-void Cpu::vetUnknownInstruction() {
+bool Cpu::vetUnknownInstruction() {
   const uint16_t ip = ip_;
   const uint32_t address = Physical(segs_[Cs], ip);
   const bool unwrapped = ip <= 0x10000 - VettedCode::LongestInstruction;
@@ -158,19 +159,20 @@ void Cpu::vetUnknownInstruction() {
     code[i] = bus_.read(Physical(segs_[Cs], static_cast<uint16_t>(ip + i)));
   if (stopAtZeros_ && code[0] == 0 && code[1] == 0) {
     state_.fail(Fault::RanIntoZeros, "two zero bytes at CS:IP");
-    return;
+    return false;
   }
   VettedInstruction found;
   found.instruction = DecodeInstruction(code);
   if (auto reason = ReasonNot8086(found.instruction)) {
     state_.fail(Fault::Not8086Instruction, *reason);
-    return;
+    return false;
   }
   if (DividesByZeroBase(found.instruction)) {
     state_.fail(Fault::CpuException, ExceptionName(DivideError) + " (interrupt 00h): AAM 0");
-    return;
+    return false;
   }
   if (unwrapped) vetted_.remember(address, found);
+  return true;
 }
 
 void Cpu::refuseWrite(uint32_t address, uint8_t value) {

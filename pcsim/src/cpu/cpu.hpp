@@ -90,17 +90,18 @@ class Cpu {
   Ending runInstructions(const Limits& limits);
   void reportEnding(Ending ending, unsigned timeoutSeconds);
 
-  // The 8086 check in front of the instruction at CS:IP: a fault ends the run.
-  // An instruction it has passed at this address is not looked at again.
-  void vetInstruction() {
+  // The 8086 check in front of the instruction at CS:IP: a fault ends the run,
+  // and the answer is false.  An instruction it has passed at this address is
+  // not looked at again.
+  bool vetInstruction() {
     // Where the bytes do not wrap inside the segment, they are the same for
     // every CS:IP that names this address, and a verdict once given stands
     // until one of them is written.
     if (ip_ <= 0x10000 - VettedCode::LongestInstruction && vetted_.find(Physical(segs_[Cs], ip_)))
-      return;
-    vetUnknownInstruction();
+      return true;
+    return vetUnknownInstruction();
   }
-  [[gnu::noinline]] void vetUnknownInstruction();
+  [[gnu::noinline]] bool vetUnknownInstruction();
   // One instruction, from its first prefix; false where it was refused before
   // it changed anything (it then does not count).
   bool execute(bool loopCheck);
@@ -110,9 +111,6 @@ class Cpu {
   bool executeGroup3(uint8_t opcode);
   void executeGroup45(uint8_t opcode);
   bool endlessJump(uint8_t opcode) const;
-  void takeRaisedInterrupt() {
-    if (raised_ != Raised::None) takeRaised();
-  }
   void takeRaised();
   void dispatch(uint8_t vector);
   void enterHardwareInterrupt(uint8_t vector);
@@ -238,9 +236,10 @@ class Cpu {
   bool repeatWhileEqual_ = false;  // REP (F3h) given: CMPS and SCAS repeat while equal
   Raised raised_ = Raised::None;
   uint8_t raisedVector_ = 0;
-  bool stopAfter_ = false;  // HLT: the loop ends after the instruction
-  bool loopFound_ = false;  // a jump to itself: the loop ends after it
-  bool refused_ = false;    // refused in front of its work
+  // What ends the loop after the instruction: HLT, or a jump to itself.
+  enum class After : uint8_t { Nothing, Halt, Loop };
+  After after_ = After::Nothing;
+  bool refused_ = false;  // refused in front of its work
 
   uint64_t budget_ = 0;
   std::array<InterruptService*, 256> services_{};

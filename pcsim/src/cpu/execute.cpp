@@ -123,7 +123,7 @@ bool Cpu::endlessJump(uint8_t opcode) const {
 }
 
 bool Cpu::execute(bool loopCheck) {
-  const BusTraffic before = traffic_;
+  raised_ = Raised::None;
   segmentOverride_ = -1;
   repeat_ = false;
   repeatWhileEqual_ = false;
@@ -158,7 +158,7 @@ bool Cpu::execute(bool loopCheck) {
     }
     break;
   }
-  if (loopCheck && (opcode == 0xEB || opcode == 0xE9) && endlessJump(opcode)) loopFound_ = true;
+  if (loopCheck && (opcode == 0xEB || opcode == 0xE9) && endlessJump(opcode)) after_ = After::Loop;
 
   const bool word = IsWord(opcode);
   switch (opcode) {
@@ -630,19 +630,14 @@ bool Cpu::execute(bool loopCheck) {
       break;
     }
     case 0xF4:
-      stopAfter_ = true;
+      after_ = After::Halt;
       break;
     case 0xF5:
       flags_ ^= CarryFlag;
       break;
     case 0xF6:
     case 0xF7:
-      if (!executeGroup3(opcode)) {
-        traffic_ = before;
-        ip_ = instructionIp_;
-        raised_ = Raised::None;
-        return false;
-      }
+      if (!executeGroup3(opcode)) return false;
       break;
     case 0xF8:
       flags_ &= ~CarryFlag;

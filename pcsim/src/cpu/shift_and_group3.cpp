@@ -46,10 +46,16 @@ bool Cpu::executeGroup3(uint8_t opcode) {
       break;
     default: {
       const bool isSigned = operation == 7;
+      const uint64_t readBefore = traffic_.read;
       const uint32_t divisor = readOperand(target, word);
       if (isSigned) {
         const int32_t quotient = arithmetic::SignedQuotient(regs_[Ax], regs_[Dx], divisor, word);
         if (quotient == (word ? -32768 : -128)) {
+          // Refused in front of it: nothing fetched, read or counted.
+          traffic_.read = readBefore;
+          traffic_.fetched -= static_cast<uint16_t>(ip_ - instructionIp_);
+          ip_ = instructionIp_;
+          raised_ = Raised::None;
           state_.fail(
               Fault::CpuException,
               "divide error (interrupt 00h): IDIV with a quotient of " + std::to_string(quotient));
