@@ -225,10 +225,12 @@ class Cpu {
   std::array<uint16_t, 4> segs_{};
   uint16_t ip_ = 0;
   uint16_t flags_ = 0xF002;
-  uint16_t instructionCs_ = 0;
-  uint16_t instructionIp_ = 0;
   uint64_t instructions_ = 0;
+  // Apart, so that the compiler does not copy CS and IP as one wider value,
+  // which the processor cannot take from the narrower writes just before.
+  uint16_t instructionIp_ = 0;
   BusTraffic traffic_;
+  uint16_t instructionCs_ = 0;
 
   // Of the instruction being run.
   int segmentOverride_ = -1;
