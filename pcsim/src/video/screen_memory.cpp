@@ -34,6 +34,32 @@ void ScreenMemory::setCharacter(int row, int column, uint8_t character) {
   bytes_[offsetOf(row, column)] = character;
 }
 
+void ScreenMemory::copyCells(int toRow, int fromRow, int column, int count) {
+  const uint32_t to = offsetOf(toRow, column);
+  const uint32_t from = offsetOf(fromRow, column);
+  const uint32_t bytes = 2 * static_cast<uint32_t>(count);
+  if (to + bytes <= size() && from + bytes <= size()) {
+    std::copy_n(bytes_.begin() + from, bytes, bytes_.begin() + to);
+    return;
+  }
+  for (int i = 0; i < count; ++i) setCell(toRow, column + i, cell(fromRow, column + i));
+}
+
+void ScreenMemory::fillCells(int row, int column, int count, Cell cell) {
+  const uint32_t at = offsetOf(row, column);
+  const uint32_t bytes = 2 * static_cast<uint32_t>(count);
+  if (count > 0 && at + bytes <= size()) {
+    // One cell, then the run doubled from itself.
+    uint8_t* run = bytes_.data() + at;
+    run[0] = cell.character;
+    run[1] = cell.attribute;
+    for (uint32_t filled = 2; filled < bytes; filled *= 2)
+      std::copy_n(run, std::min(filled, bytes - filled), run + filled);
+    return;
+  }
+  for (int i = 0; i < count; ++i) setCell(row, column + i, cell);
+}
+
 Page ScreenMemory::page() const {
   Page page;
   std::copy_n(bytes_.begin(), page.bytes.size(), page.bytes.begin());

@@ -37,6 +37,10 @@ class ScreenMemory : public MemoryDevice {
   Cell cell(int row, int column) const;
   void setCell(int row, int column, Cell cell);
   void setCharacter(int row, int column, uint8_t character);
+  // `count` cells of a row from (row, column) on: taken from another row, or all
+  // one cell.  The work of a scroll, a run at a time instead of a cell.
+  void copyCells(int toRow, int fromRow, int column, int count);
+  void fillCells(int row, int column, int count, Cell cell);
   Page page() const;
 
  private:

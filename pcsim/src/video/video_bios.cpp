@@ -131,12 +131,11 @@ void VideoBios::scrollUp(uint8_t lines, uint8_t attribute, int top, int left, in
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   const int shift = (lines == 0 || lines >= height) ? height : lines;
+  const int width = right - left + 1;
   for (int row = top; row + shift <= bottom; ++row)
-    for (int column = left; column <= right; ++column)
-      screen_.setCell(row, column, screen_.cell(row + shift, column));
+    screen_.copyCells(row, row + shift, left, width);
   for (int row = bottom - shift + 1; row <= bottom; ++row)
-    for (int column = left; column <= right; ++column)
-      screen_.setCell(row, column, {Blank, attribute});
+    screen_.fillCells(row, left, width, {Blank, attribute});
 }
 
 // At the bottom row a line feed scrolls the whole screen up one line; the new
