@@ -299,12 +299,21 @@ int RunMake(const MakeOptions& options) {
   files::FileRead input = files::ReadInputFile(options.text, files::MaxTextFileSize, true);
   if (!input.bytes) return Fail(input.error);
   const size_t nul = input.bytes->find('\0');
-  // The lines packed, as they are made: a large text's lines as strings would
-  // take more memory than its bytes.
+  // The extended Viewer takes the whole text's lines, kept packed as they are
+  // made (as strings they would take more memory than the text's bytes).  A
+  // standard program's lines are made again, a part at a time, when the parts
+  // are known: this first time only their lengths are kept.
+  const bool extended = options.viewer == "extended";
   tp::LineStore lines;
+  std::vector<uint32_t> lineLengths;
   const tp::PreparedText prepared =
-      tp::PrepareText(*input.bytes, settings, [&lines](std::string&& line) { lines.append(line); });
-  input.bytes.reset();  // the text's own bytes are not needed from here on
+      tp::PrepareText(*input.bytes, settings, [&](std::string&& line) {
+        if (extended) {
+          lines.append(line);
+        } else {
+          lineLengths.push_back(static_cast<uint32_t>(line.size()));
+        }
+      });
   // A file that is not UTF-8 and holds a NUL byte is a program, an image or a
   // UTF-16 file, not a text. A DOS text that really holds one is taken when its
   // encoding is named.
@@ -329,7 +338,8 @@ int RunMake(const MakeOptions& options) {
                 " with --strict; nothing written");
   }
 
-  if (options.viewer == "extended") {
+  if (extended) {
+    input.bytes.reset();  // the text's own bytes are not needed from here on
     if (options.split)
       return Fail("--split writes standard programs; the extended Viewer takes the whole text");
     if (const int failed =
@@ -342,7 +352,7 @@ int RunMake(const MakeOptions& options) {
   // A code page other than the PC's own comes with its font, which the limit counts.
   const bool carryFont = prepared.codePage.number != code_pages::DefaultCodePage && !options.noFont;
   const uint32_t fontPart = carryFont ? loader::FontPartSize : 0;
-  const uint64_t size = making::GeneratedFileSize(lines) + fontPart;
+  const uint64_t size = making::GeneratedFileSize(lineLengths) + fontPart;
   const uint32_t limit = layout::MaxGeneratedFileSize;
   if (size > limit && !options.split) {
     return Fail(fileName + " would be " + GroupedNumber(size) + " bytes" +
@@ -357,31 +367,40 @@ int RunMake(const MakeOptions& options) {
   std::vector<size_t> lineCounts;
   std::vector<uint32_t> sizes;
   std::string standardOutputBytes;
-  const std::string failed = making::ForEachSplitProgram(
-      lines, fileName, colour.colourByte, limit - fontPart,
-      [&](making::ProgramPart&& part, size_t number, size_t count) -> std::string {
-        if (carryFont) part.bytes = making::WithFont(prepared.codePage.number, part.bytes);
-        fs::path path = target;
-        if (count > 1) {
-          if (const std::string problem = making::ProgramNameProblem(part.name); !problem.empty())
-            return "part " + std::to_string(number + 1) + ": " + problem +
-                   "; choose another with -o";
-          const ProgramFile file = FindProgramFile(folder, part.name);
-          if (!file.error.empty()) return file.error;
-          path = file.path;
-        }
-        paths.push_back(path);
-        lineCounts.push_back(part.lines.size());
-        sizes.push_back(static_cast<uint32_t>(part.bytes.size()));
-        const std::string_view bytes(reinterpret_cast<const char*>(part.bytes.data()),
-                                     part.bytes.size());
-        if (toStandardOutput) {
-          standardOutputBytes = bytes;
-          return "";
-        }
-        return output.add(path, bytes);
-      });
-  if (!failed.empty()) return Fail(failed);
+  const making::TakePart takePart = [&](making::ProgramPart&& part, size_t number,
+                                        size_t count) -> std::string {
+    if (carryFont) part.bytes = making::WithFont(prepared.codePage.number, part.bytes);
+    fs::path path = target;
+    if (count > 1) {
+      if (const std::string problem = making::ProgramNameProblem(part.name); !problem.empty())
+        return "part " + std::to_string(number + 1) + ": " + problem + "; choose another with -o";
+      const ProgramFile file = FindProgramFile(folder, part.name);
+      if (!file.error.empty()) return file.error;
+      path = file.path;
+    }
+    paths.push_back(path);
+    lineCounts.push_back(part.lines.size());
+    sizes.push_back(static_cast<uint32_t>(part.bytes.size()));
+    const std::string_view bytes(reinterpret_cast<const char*>(part.bytes.data()),
+                                 part.bytes.size());
+    if (toStandardOutput) {
+      standardOutputBytes = bytes;
+      return "";
+    }
+    return output.add(path, bytes);
+  };
+  making::PartStream parts(making::SplitIntoParts(lineLengths, limit - fontPart), fileName,
+                           colour.colourByte, takePart);
+  lineLengths = {};
+  // The same lines again, each part made and written as soon as its last line
+  // is in: the text's bytes and one part are all that is held.  The encoding
+  // and code page are those found the first time.
+  tp::PreparationSettings again = settings;
+  again.encoding = prepared.encoding;
+  again.codePage = prepared.codePage.number;
+  tp::PrepareText(*input.bytes, again, [&parts](std::string&& line) { parts.add(line); });
+  input.bytes.reset();
+  if (const std::string failed = parts.finish(); !failed.empty()) return Fail(failed);
   std::vector<fs::path> earlier;
   if (options.split) earlier = EarlierParts(folder, fileName, paths);
   const std::string error =

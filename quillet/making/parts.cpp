@@ -6,12 +6,21 @@
 namespace quillet::making {
 namespace {
 
-uint64_t RecordSize(std::string_view line) {
-  return 1 + (line.empty() ? 1 : line.size());
+size_t LengthOf(std::string_view line) {
+  return line.size();
+}
+size_t LengthOf(uint32_t length) {
+  return length;
 }
 
-// Lines is anything with size() and operator[] giving a line: the one
-// algorithm for lines as strings and for packed ones.
+template <typename Line>
+uint64_t RecordSize(const Line& line) {
+  const size_t length = LengthOf(line);
+  return 1 + (length == 0 ? 1 : length);
+}
+
+// Lines is anything with size() and operator[] giving a line or its length:
+// the one algorithm for lines as strings, packed ones and their lengths.
 template <typename Lines>
 std::vector<PartRange> SplitLines(const Lines& lines, uint32_t limit) {
   // The records of the lines from start on, kept as the parts are cut off, so
@@ -35,7 +44,7 @@ std::vector<PartRange> SplitLines(const Lines& lines, uint32_t limit) {
     // Rather a blank line, else a page boundary, in the run's second half.
     const size_t half = start + (end - start) / 2;
     size_t cut = end;
-    while (cut > half && !lines[cut - 1].empty()) --cut;
+    while (cut > half && LengthOf(lines[cut - 1]) != 0) --cut;
     if (cut == half) {
       cut = end;
       while (cut > half && (cut - start) % layout::PageHeight != 0) --cut;
@@ -59,8 +68,8 @@ std::vector<PartRange> SplitIntoParts(std::span<const std::string> lines, uint32
   return SplitLines(lines, limit);
 }
 
-std::vector<PartRange> SplitIntoParts(const text_preparation::LineStore& lines, uint32_t limit) {
-  return SplitLines(lines, limit);
+std::vector<PartRange> SplitIntoParts(std::span<const uint32_t> lineLengths, uint32_t limit) {
+  return SplitLines(lineLengths, limit);
 }
 
 }  // namespace quillet::making

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "quillet/text_preparation/line_store.hpp"
-
 namespace quillet::making {
 
 // The line at the end of every part but the last: "Continued in NOTES2.COM."
@@ -29,6 +27,7 @@ struct PartRange {
 // line or a page boundary where one lies in its second half, else where it is
 // full.  Gives one run when the lines fit as they are.  Time linear in the lines.
 std::vector<PartRange> SplitIntoParts(std::span<const std::string> lines, uint32_t limit);
-std::vector<PartRange> SplitIntoParts(const text_preparation::LineStore& lines, uint32_t limit);
+// The same for lines known by their lengths only, before they are kept.
+std::vector<PartRange> SplitIntoParts(std::span<const uint32_t> lineLengths, uint32_t limit);
 
 }  // namespace quillet::making

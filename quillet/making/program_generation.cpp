@@ -62,10 +62,10 @@ uint32_t GeneratedFileSize(std::span<const std::string> lines) {
   return size;
 }
 
-uint64_t GeneratedFileSize(const text_preparation::LineStore& lines) {
+uint64_t GeneratedFileSize(std::span<const uint32_t> lineLengths) {
   // A large text's lines: the size may pass what 32 bits hold.
   uint64_t size = layout::TemplateSize;
-  for (size_t i = 0; i < lines.size(); ++i) size += 1 + (lines[i].empty() ? 1 : lines[i].size());
+  for (uint32_t length : lineLengths) size += 1 + (length == 0 ? 1 : length);
   return size;
 }
 

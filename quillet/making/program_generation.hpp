@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "quillet/text_preparation/line_store.hpp"
-
 namespace quillet::making {
 
 struct GeneratedProgram {
@@ -28,7 +26,7 @@ GeneratedProgram GenerateProgram(std::string_view inputName, std::string_view do
 // The size of the generated file for these lines: the Viewer, and one byte more
 // than each line (an empty line is stored as one blank).
 uint32_t GeneratedFileSize(std::span<const std::string> lines);
-uint64_t GeneratedFileSize(const text_preparation::LineStore& lines);
+uint64_t GeneratedFileSize(std::span<const uint32_t> lineLengths);
 
 }  // namespace quillet::making
 

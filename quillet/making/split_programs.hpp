@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "quillet/text_preparation/line_store.hpp"
+#include "quillet/making/parts.hpp"
 
 namespace quillet::making {
 
@@ -32,10 +32,35 @@ SplitPrograms MakeSplitPrograms(const std::vector<std::string>& lines, const std
 // at once: take gets each part with its number (from 0) and the count, and gives
 // an error line to stop, or "".  Gives the error, or "".
 using TakePart = std::function<std::string(ProgramPart&& part, size_t number, size_t count)>;
+
+// The parts of lines that come one at a time, in their order, cut where runs
+// (SplitIntoParts) says: each part is made and given to take as soon as its
+// last line is in, so that only one part's lines are ever held.
+class PartStream {
+ public:
+  PartStream(std::vector<PartRange> runs, const std::string& fileName, uint8_t colourByte,
+             const TakePart& take);
+
+  // The next line; once something has failed, the lines are only counted.
+  void add(std::string_view line);
+  // After the last line: the parts not made yet (the one of an empty text),
+  // and the error, or "".
+  std::string finish();
+
+ private:
+  void makePart();
+
+  std::vector<PartRange> runs_;
+  std::string fileName_;
+  std::string inputName_;
+  uint8_t colourByte_;
+  const TakePart& take_;
+  size_t part_ = 0;   // the one being filled
+  size_t lines_ = 0;  // lines taken so far
+  std::vector<std::string> partLines_;
+  std::string error_;
+};
 std::string ForEachSplitProgram(const std::vector<std::string>& lines, const std::string& fileName,
                                 uint8_t colourByte, uint32_t limit, const TakePart& take);
-std::string ForEachSplitProgram(const text_preparation::LineStore& lines,
-                                const std::string& fileName, uint8_t colourByte, uint32_t limit,
-                                const TakePart& take);
 
 }  // namespace quillet::making

@@ -16,7 +16,9 @@ inline constexpr uint32_t KeepCp437Percent = 99;
 
 struct CodePageChoice {
   uint16_t number = 437;
-  bool automatic = true;     // chosen from the text, not asked for
+  bool automatic = true;  // chosen from the text, not asked for
+  // The letters are counted for a choice from the text only: as asked, the
+  // text's preparation leaves these 0.
   uint32_t letters = 0;      // the text's letters, ASCII's included
   uint32_t lettersHeld = 0;  // of those, the ones the code page has as they are
   uint32_t heldBy437 = 0;    // the ones code page 437 has

@@ -120,6 +120,10 @@ void DecodeUtf8(std::string_view bytes, Pieces& pieces) {
     if (end == runStart) return;
     if (runOwnNfc) {
       for (size_t k = runStart; k < end;) {
+        if (data[k] < 0x80) {
+          pieces.push(data[k++]);
+          continue;
+        }
         utf8proc_int32_t c = 0;
         k += utf8proc_iterate(data + k, end - k, &c);
         pieces.push(static_cast<char32_t>(c));
@@ -142,11 +146,12 @@ void DecodeUtf8(std::string_view bytes, Pieces& pieces) {
     std::free(normalised);
   };
   while (i < bytes.size()) {
-    utf8proc_int32_t c = 0;
-    const utf8proc_ssize_t length = utf8proc_iterate(data + i, bytes.size() - i, &c);
+    utf8proc_int32_t c = data[i];
+    // ASCII is valid UTF-8 and its own NFC; utf8proc reads the rest.
+    const utf8proc_ssize_t length = c < 0x80 ? 1 : utf8proc_iterate(data + i, bytes.size() - i, &c);
     if (length > 0) {
       i += length;
-      runOwnNfc = runOwnNfc && IsOwnNfc(static_cast<char32_t>(c));
+      runOwnNfc = runOwnNfc && (c < 0x80 || IsOwnNfc(static_cast<char32_t>(c)));
       // A line end is a starter that nothing composes with: a long run is
       // normalised in pieces of whole lines, so that utf8proc's buffers (four
       // bytes a character) stay small, and a short one whole, so that a text

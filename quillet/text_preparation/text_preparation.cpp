@@ -174,9 +174,11 @@ PreparedText PrepareText(std::string_view bytes, const PreparationSettings& sett
   text.detectionUncertain = reading.detectionUncertain;
 
   // The code page is chosen from the whole text's letters before any line is
-  // made, so the text is decoded twice: once to count, once to prepare.
+  // made, so such a text is decoded twice: once to count, once to prepare.
   LetterCount letters;
-  DecodeInPieces(reading, [&letters](std::u32string_view piece) { letters.add(piece); });
+  if (!settings.codePage) {
+    DecodeInPieces(reading, [&letters](std::u32string_view piece) { letters.add(piece); });
+  }
   text.codePage = letters.choose(settings.codePage);
   Preparer preparer(settings, *code_pages::Find(text.codePage.number), text, take);
   DecodeInPieces(reading,

@@ -200,12 +200,12 @@ TEST_F(HostileUse, OutOfMemoryIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
 #endif
-  // 31 MB: the text's bytes and its prepared lines pass the limit together.
+  // 31 MB, more than the limit leaves once the program has started (some 10 MB).
   std::string text;
   for (int i = 0; i < 1200000; ++i) text += "line " + std::to_string(i) + " of many words\n";
   WriteFile(path("big.txt"), text);
   const ProcessResult result =
-      shell("ulimit -v 60000; exec '" QUILLET_PATH "' make big.txt --split -o BIG.COM");
+      shell("ulimit -v 30000; exec '" QUILLET_PATH "' make big.txt --split -o BIG.COM");
   ExpectRefusal(result, "quillet make", "out of memory");
   EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }

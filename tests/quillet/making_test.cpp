@@ -68,11 +68,18 @@ TEST_P(PartBoundary, FirstPartFillsTheLimitWithTheLongestContinuationLine) {
 
   const auto parts = making::SplitIntoParts(lines, limit);
   ASSERT_GE(parts.size(), 2u);
-  // The same lines packed are split the same way.
-  text_preparation::LineStore packed;
-  for (const std::string& line : lines) packed.append(line);
-  EXPECT_EQ(making::SplitIntoParts(packed, limit), parts);
-  EXPECT_EQ(making::GeneratedFileSize(packed), making::GeneratedFileSize(lines));
+  // The same lines known by their lengths only are split the same way.
+  std::vector<uint32_t> lengths;
+  for (const std::string& line : lines) lengths.push_back(static_cast<uint32_t>(line.size()));
+  EXPECT_EQ(making::SplitIntoParts(lengths, limit), parts);
+  EXPECT_EQ(making::GeneratedFileSize(lengths), making::GeneratedFileSize(lines));
+  // Also where blank lines choose the cuts.
+  std::vector<std::string> withBlanks = lines;
+  for (size_t i = 0; i < withBlanks.size(); i += 7) withBlanks[i].clear();
+  std::vector<uint32_t> blankLengths;
+  for (const std::string& line : withBlanks)
+    blankLengths.push_back(static_cast<uint32_t>(line.size()));
+  EXPECT_EQ(making::SplitIntoParts(blankLengths, limit), making::SplitIntoParts(withBlanks, limit));
   EXPECT_EQ(parts[0].end - parts[0].begin, c.firstPartLines);
   size_t total = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
