@@ -11,6 +11,7 @@
 #include "generator/core/output_name.hpp"
 #include "quillet/making/parts.hpp"
 #include "quillet/making/program_generation.hpp"
+#include "quillet/making/split_programs.hpp"
 
 namespace quillet {
 namespace {
@@ -97,6 +98,68 @@ INSTANTIATE_TEST_SUITE_P(Limits, PartBoundary,
                                            PartCase{"OneByteMore", 1, 48},
                                            PartCase{"OneByteShort", -1, 24}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Lines that come one at a time become each part as soon as its last line is
+// in, with the continuation line naming the next, as the whole lines do.
+TEST(PartStream, EachPartIsMadeAsSoonAsItsLastLineIsIn) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) lines.push_back(i % 10 == 9 ? "" : std::string(79, 'a' + i % 26));
+  const uint32_t limit = layout::TemplateSize + 48 * 80 + 1 + making::MaxContinuationLineLength;
+  const std::vector<making::PartRange> runs = making::SplitIntoParts(lines, limit);
+  ASSERT_GT(runs.size(), 2u);
+
+  size_t added = 0;
+  std::vector<making::ProgramPart> made;
+  const making::TakePart take = [&](making::ProgramPart&& part, size_t number, size_t count) {
+    EXPECT_EQ(count, runs.size());
+    EXPECT_EQ(number, made.size());
+    EXPECT_EQ(added, runs[number].end) << "part " << number + 1;
+    made.push_back(std::move(part));
+    return std::string();
+  };
+  making::PartStream stream(runs, "NOTES.COM", 0x1F, take);
+  for (const std::string& line : lines) {
+    ++added;
+    stream.add(line);
+  }
+  EXPECT_EQ(stream.finish(), "");
+
+  const making::SplitPrograms whole = making::MakeSplitPrograms(lines, "NOTES.COM", 0x1F, limit);
+  ASSERT_EQ(made.size(), whole.parts.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(made[i].name, making::PartName("NOTES.COM", i + 1, runs.size()));
+    EXPECT_EQ(made[i].lines, whole.parts[i].lines);
+    EXPECT_EQ(made[i].bytes, whole.parts[i].bytes);
+  }
+  EXPECT_EQ(made.front().lines.back(), "Continued in NOTES2.COM.");
+}
+
+// An empty text is one program of no lines; a part refused stops the stream.
+TEST(PartStream, AnEmptyTextIsOneProgramAndARefusalStops) {
+  std::vector<making::ProgramPart> made;
+  const making::TakePart keep = [&](making::ProgramPart&& part, size_t, size_t) {
+    made.push_back(std::move(part));
+    return std::string();
+  };
+  making::PartStream empty(
+      making::SplitIntoParts(std::vector<std::string>{}, layout::MaxGeneratedFileSize), "E.COM",
+      0x1F, keep);
+  EXPECT_EQ(empty.finish(), "");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].name, "E.COM");
+  EXPECT_TRUE(made[0].lines.empty());
+
+  size_t taken = 0;
+  const making::TakePart refuse = [&](making::ProgramPart&&, size_t, size_t) {
+    ++taken;
+    return std::string("disk full");
+  };
+  const std::vector<std::string> lines(300, std::string(79, 'x'));
+  making::PartStream stream(making::SplitIntoParts(lines, 10000), "P.COM", 0x1F, refuse);
+  for (const std::string& line : lines) stream.add(line);
+  EXPECT_EQ(stream.finish(), "disk full");
+  EXPECT_EQ(taken, 1u);
+}
 
 }  // namespace
 }  // namespace quillet
