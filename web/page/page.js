@@ -214,7 +214,8 @@ function restore() {
   for (const id of KeptFields) {
     if (!(id in kept)) continue;
     if ($(id).type === "checkbox") $(id).checked = !!kept[id];
-    else $(id).value = kept[id];
+    // A choice an earlier page offered and this one does not leaves the default.
+    else if ($(id).tagName !== "SELECT" || [...$(id).options].some((option) => option.value === kept[id])) $(id).value = kept[id];
   }
   return $("text").value !== "";
 }
@@ -421,8 +422,8 @@ $("fit").addEventListener("change", showFit);
 $("viewer").addEventListener("change", showFit);
 
 // --- Running it.
-const MachineNames = ["VGA", "EGA mono", "CGA", "MDA"];
-const monochrome = () => $("machine").value === "1" || $("machine").value === "3";
+// The machine's option values are its --machine names.
+const monochrome = () => $("machine").value === "ega-mono" || $("machine").value === "mda";
 
 function showScreen(answer) {
   if (answer.op === "error") {
@@ -434,7 +435,7 @@ function showScreen(answer) {
   screen.draw(answer.page, monochrome() ? cellColours.monochrome : cellColours.colour, answer.cursor);
   $("screen-text").textContent = answer.text;
   document.body.dataset.drawMs = (performance.now() - drawStarted).toFixed(2);
-  const machine = MachineNames[$("machine").value];
+  const machine = $("machine").selectedOptions[0].textContent;
   const keys = `${answer.keysTaken} key${answer.keysTaken === 1 ? "" : "s"}`;
   state.running = answer.state === "waiting";
   if (answer.state === "waiting") showStatus(`${state.programName} on ${machine}, ${keys}: waiting for a key.`);
@@ -449,7 +450,7 @@ async function runProgram(program, name, anyProgram) {
   state.program = program;
   state.programName = name;
   state.anyProgram = anyProgram;
-  const answer = await ask({ op: "start", program, adapter: Number($("machine").value), tail: $("tail").value, anyProgram });
+  const answer = await ask({ op: "start", program, machine: $("machine").value, tail: $("tail").value, anyProgram });
   showScreen(answer);
 }
 

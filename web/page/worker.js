@@ -198,12 +198,14 @@ const handlers = {
     return { op: "opened", program, size: program.length, largestProgram: wasm._PcLargestProgram(), facts: facts(program) };
   },
 
-  start({ program, adapter, tail, anyProgram }) {
+  start({ program, machine, tail, anyProgram }) {
     const started = performance.now();
     const pointer = copyIn(program);
+    const machinePointer = copyInText(machine);
     const tailPointer = copyInText(tail);
-    const state = wasm._PcStart(pointer, program.length, adapter, tailPointer, InstructionBudgetPerKey, anyProgram ? 1 : 0);
+    const state = wasm._PcStart(pointer, program.length, machinePointer, tailPointer, InstructionBudgetPerKey, anyProgram ? 1 : 0);
     wasm._free(pointer);
+    wasm._free(machinePointer);
     wasm._free(tailPointer);
     return screenMessage(state, started);
   },

@@ -47,22 +47,24 @@ int AfterRun() {
 
 extern "C" {
 
-// Starts program on a fresh PC: adapter 0 VGA, 1 EGA mono, 2 CGA, 3 MDA; tail
+// Starts program on a fresh PC: machine its --machine name ("vga", "ega", "mda", ...,
+// so that the page does not depend on the order of the adapters); tail
 // the command tail (" /s"); budget the instructions the start and each key may
 // take; anyProgram lets the program write anywhere in conventional memory, as
 // any small .COM program may, instead of only where a generated file writes.
 // Returns the state: 0 waiting for a key, 1 ended, 2 fault, 3 refused.
-int PcStart(const uint8_t* program, uint32_t size, int adapter, const char* tail, uint32_t budget,
-            int anyProgram) {
+int PcStart(const uint8_t* program, uint32_t size, const char* machine, const char* tail,
+            uint32_t budget, int anyProgram) {
   session.machine.reset();
   session.refusal.clear();
   session.page = Page{};
-  if (adapter < 0 || adapter > 3) {
+  const std::optional<Adapter> adapter = AdapterNamed(machine);
+  if (!adapter) {
     session.refusal = "the machine is not known";
     return static_cast<int>(State::Refused);
   }
   MachineSettings settings;
-  settings.adapter = static_cast<Adapter>(adapter);
+  settings.adapter = *adapter;
   settings.commandTail = tail;
   settings.instructionBudget = budget;
   settings.recordSnapshots = false;

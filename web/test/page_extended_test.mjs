@@ -67,7 +67,7 @@ test("the extended program's keys give, key by key, the screens of the native em
   // go to line, and the end.
   const keys = ["End", "Up", "/", "t", "h", "e", "Enter", "n", "N", "F1", "x", "G", "4", "0", "Enter", "Esc"];
   const pressed = { Up: "ArrowUp", Esc: "Escape" };
-  for (const [machine, value] of [["vga", "0"], ["mda", "3"]]) {
+  for (const [machine, value] of [["vga", "vga"], ["mda", "mda"]]) {
     const page = await openPage(served());
     await page.select("#machine", value);
     await chooseExtended(page);

@@ -30,7 +30,7 @@ for (const where of ["served", "from disk"]) {
 
     test("keys give, key by key, the rows and attributes of the native emulated PC", async () => {
       const keys = ["PgDn", "PgDn", "Down", "End", "Up", "PgUp", "Home", "Esc"];
-      for (const [machine, value, tail] of [["vga", "0", ""], ["mda", "3", ""], ["cga", "2", " /s"]]) {
+      for (const [machine, value, tail] of [["vga", "vga", ""], ["mda", "mda", ""], ["cga", "cga", " /s"]]) {
         const page = await openPage(url());
         await page.select("#machine", value);
         await page.select("#tail", tail);
@@ -145,7 +145,7 @@ test("the program and the screen picture download", async () => {
   assert.equal(await differingPixels(page, png, nativeShot(sampleProgram(), [], "vga")), 0, "the page's picture differs from quillet shot's");
 
   // A monochrome machine's picture too, after a key.
-  await page.select("#machine", "3");
+  await page.select("#machine", "mda");
   await page.waitForFunction(() => document.body.dataset.keysTaken === "0" && document.getElementById("status").textContent.includes("MDA"));
   await page.click("[data-key=PgDn]");
   await page.waitForFunction(() => document.body.dataset.keysTaken === "1");
