@@ -3,13 +3,6 @@
 namespace quillet::text_preparation {
 namespace {
 
-LayoutLine Slice(const LayoutLine& line, size_t start, size_t end) {
-  LayoutLine slice;
-  slice.codes = line.codes.substr(start, end - start);
-  slice.sourceColumns.assign(line.sourceColumns.begin() + start, line.sourceColumns.begin() + end);
-  return slice;
-}
-
 size_t SkipBlanks(const std::string& codes, size_t from) {
   while (from < codes.size() && codes[from] == ' ') ++from;
   return from;
@@ -62,7 +55,7 @@ void TrimTrailingBlanks(LayoutLine& line) {
 WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
   WrappedLine result;
   if (line.codes.size() <= width) {
-    result.lines.push_back(line);
+    result.lines.push_back(line.codes);
     return result;
   }
   const std::string& codes = line.codes;
@@ -75,13 +68,9 @@ WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
   size_t prefix = 0;  // blanks in front of it on its row
   while (start < codes.size()) {
     const size_t room = width - prefix;
-    LayoutLine row;
-    for (size_t i = 0; i < prefix; ++i) row.append(' ', line.sourceColumns[start]);
+    std::string row(prefix, ' ');
     if (codes.size() - start <= room) {
-      LayoutLine rest = Slice(line, start, codes.size());
-      row.codes += rest.codes;
-      row.sourceColumns.insert(row.sourceColumns.end(), rest.sourceColumns.begin(),
-                               rest.sourceColumns.end());
+      row.append(codes, start);
       result.lines.push_back(std::move(row));
       break;
     }
@@ -98,10 +87,7 @@ WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
       while (end > start && codes[end - 1] == ' ') --end;
       next = SkipBlanks(codes, next);
     }
-    LayoutLine piece = Slice(line, start, end);
-    row.codes += piece.codes;
-    row.sourceColumns.insert(row.sourceColumns.end(), piece.sourceColumns.begin(),
-                             piece.sourceColumns.end());
+    row.append(codes, start, end - start);
     result.lines.push_back(std::move(row));
     start = next;
     prefix = indent;

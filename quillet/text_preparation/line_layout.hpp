@@ -30,7 +30,9 @@ void ExpandTabs(LayoutLine& line);
 void TrimTrailingBlanks(LayoutLine& line);
 
 struct WrappedLine {
-  std::vector<LayoutLine> lines;   // one line when the line fitted
+  // One line when the line fitted; the rows' codes only, since no change is
+  // reported from them.
+  std::vector<std::string> lines;
   uint32_t wordsBroken = 0;        // words longer than a line, broken where the line ended
   std::vector<uint32_t> brokenAt;  // the source column of each break
 };

@@ -15,73 +15,65 @@ class Preparer {
            PreparedText& text, const TakeLine& take)
       : settings_(settings), page_(page), text_(text), take_(take) {}
 
-  // The next piece of the text's characters, line ends and all: each line goes
-  // on as soon as its end is seen, and only a line that runs on past the
-  // piece's end is kept until its end comes.
+  // The next piece of the text's characters, line ends and all: a line's
+  // characters are laid out as they come, so that a line may run on from one
+  // piece into the next without being held as characters.
   void addCharacters(std::u32string_view characters) {
-    if (characters.empty()) return;
-    size_t start = 0;
-    // A CR LF whose two halves came in two pieces.
-    if (afterCr_ && !characters.empty() && characters[0] == U'\n') start = 1;
-    afterCr_ = false;
-    for (size_t i = start; i < characters.size(); ++i) {
-      if (characters[i] != U'\r' && characters[i] != U'\n') continue;
-      const std::u32string_view rest = characters.substr(start, i - start);
-      if (partLine_.empty()) {
-        addSourceLine(rest, lineNumber_);
-      } else {
-        partLine_ += rest;
-        addSourceLine(partLine_, lineNumber_);
-        partLine_.clear();
+    for (char32_t character : characters) {
+      // The LF of a CR LF, also when the CR ended the piece before.
+      if (afterCr_) {
+        afterCr_ = false;
+        if (character == U'\n') continue;
       }
-      ++lineNumber_;
-      if (characters[i] == U'\r') {
-        if (i + 1 == characters.size()) afterCr_ = true;
-        if (i + 1 < characters.size() && characters[i + 1] == U'\n') ++i;
+      if (character == U'\r' || character == U'\n') {
+        endSourceLine();
+        afterCr_ = character == U'\r';
+        continue;
       }
-      start = i + 1;
+      addCharacter(character);
     }
-    partLine_ += characters.substr(start);
   }
 
   // The end of the text: a last line without a line end is a line all the same.
   void finish() {
-    if (!partLine_.empty()) addSourceLine(partLine_, lineNumber_);
-    partLine_.clear();
+    if (column_ > 0) endSourceLine();
   }
 
  private:
-  // One source line, without its line end.
-  void addSourceLine(std::u32string_view characters, uint32_t lineNumber) {
-    LayoutLine line;
-    bool pageBreakSeen = false;
-    for (size_t i = 0; i < characters.size(); ++i) {
-      const auto column = static_cast<uint32_t>(i + 1);
-      if (characters[i] == FormFeed) {
-        if (!line.codes.empty()) addLine(std::move(line), lineNumber);
-        line = LayoutLine();
-        startPage();
-        ++text_.counts.formFeedPages;
-        pageBreakSeen = true;
-        continue;
-      }
-      if (characters[i] == U'\t') {
-        line.append('\t', column);
-        continue;
-      }
-      const Transliteration result = ToCodePage(page_, characters[i]);
-      for (char code : result.codes) line.append(code, column);
-      if (!result.exact) {
-        ++text_.counts.charactersReplaced;
-        if (keepChange()) {
-          text_.changes.push_back({{lineNumber, column},
-                                   DescribeCharacter(characters[i]) + " became " +
-                                       DescribeReplacement(page_, result.codes)});
-        }
+  // The next character of the source line, not a line end.
+  void addCharacter(char32_t character) {
+    const uint32_t column = ++column_;
+    if (character == FormFeed) {
+      if (!line_.codes.empty()) addLine(std::move(line_), lineNumber_);
+      line_ = LayoutLine();
+      startPage();
+      ++text_.counts.formFeedPages;
+      pageBreakSeen_ = true;
+      return;
+    }
+    if (character == U'\t') {
+      line_.append('\t', column);
+      return;
+    }
+    const Transliteration result = ToCodePage(page_, character);
+    for (char code : result.codes) line_.append(code, column);
+    if (!result.exact) {
+      ++text_.counts.charactersReplaced;
+      if (keepChange()) {
+        text_.changes.push_back(
+            {{lineNumber_, column},
+             DescribeCharacter(character) + " became " + DescribeReplacement(page_, result.codes)});
       }
     }
+  }
+
+  void endSourceLine() {
     // A form feed followed by the line end is the whole of the page break.
-    if (!pageBreakSeen || !line.codes.empty()) addLine(std::move(line), lineNumber);
+    if (!pageBreakSeen_ || !line_.codes.empty()) addLine(std::move(line_), lineNumber_);
+    line_ = LayoutLine();
+    pageBreakSeen_ = false;
+    column_ = 0;
+    ++lineNumber_;
   }
 
   // Counts a change; true when it is to be kept with its place and message.
@@ -131,7 +123,7 @@ class Preparer {
       }
     }
     text_.counts.wordsBroken += wrapped.wordsBroken;
-    for (LayoutLine& row : wrapped.lines) emit(std::move(row.codes));
+    for (std::string& row : wrapped.lines) emit(std::move(row));
   }
 
   const PreparationSettings& settings_;
@@ -140,8 +132,10 @@ class Preparer {
   const TakeLine& take_;
   size_t lineCount_ = 0;
   uint32_t lineNumber_ = 1;
-  std::u32string partLine_;  // the start of a line that runs on into the next piece
-  bool afterCr_ = false;     // the last piece ended with a CR
+  LayoutLine line_;             // the source line so far
+  uint32_t column_ = 0;         // its characters so far
+  bool pageBreakSeen_ = false;  // a form feed in it
+  bool afterCr_ = false;        // the last character was a CR
 };
 
 }  // namespace

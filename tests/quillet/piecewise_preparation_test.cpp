@@ -86,6 +86,26 @@ TEST(PiecewisePreparation, ALineLongerThanAPieceIsOneLine) {
   EXPECT_EQ(text.changes[1].position.column, 3u);
 }
 
+// A paragraph as one line of many pieces wraps as a short one does, and a
+// word broken at its end is reported at its place in the line.
+TEST(PiecewisePreparation, ALongLineWrapsAsAShortOneDoes) {
+  std::string paragraph;
+  for (int i = 0; i < 40000; ++i) paragraph += i == 0 ? "word" : " word";
+  PreparationSettings settings;
+  settings.codePage = 437;
+  const PreparedText text = PrepareText(paragraph + " " + std::string(100, 'x'), settings);
+  std::string row = "word";
+  for (int i = 1; i < 16; ++i) row += " word";
+  ASSERT_EQ(text.lines.size(), 2500u + 2u);
+  for (size_t i = 0; i < 2500; ++i) ASSERT_EQ(text.lines[i], row) << "row " << i + 1;
+  EXPECT_EQ(text.lines[2500], std::string(80, 'x'));
+  EXPECT_EQ(text.lines[2501], std::string(20, 'x'));
+  EXPECT_EQ(text.counts.linesWrapped, 1u);
+  ASSERT_EQ(text.changes.size(), 1u);
+  EXPECT_EQ(text.changes[0].position.line, 1u);
+  EXPECT_EQ(text.changes[0].position.column, 200000u + 1u + 80u);
+}
+
 struct ChoiceCase {
   const char* name;
   std::u32string text;
