@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The emulated PC's End/Home figure as WebAssembly in headless Chromium, for two
 # revisions side by side in the same run: each revision's tree is built by
-# emscripten (libx86emu from Debian's source for a revision that still runs on
-# it; later ones ignore it)
+# emscripten as the web page's build has it (liblz4 from Debian's source, the
+# Unicode tables from the host's utf8proc; libx86emu from Debian's source for a
+# revision that still runs on it, which later ones ignore)
 # with this tree's bench on it, then the two run in turn, ROUNDS times, and the
 # median of each figure is printed for both with their ratio.
 #   bench/emulator/measure_wasm.sh OLD NEW [ROUNDS]
@@ -20,7 +21,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 6 ] || jobs=6
 
 x86emu_source=$(scripts/fetch-debian-source.sh libx86emu "$out/sources/libx86emu")
-utf8proc_source=$(scripts/fetch-debian-source.sh utf8proc "$out/sources/utf8proc")
+lz4_source=$(scripts/fetch-debian-source.sh lz4 "$out/sources/lz4")
+# The page's zip script is no part of the bench; the tree's page asks for one.
+touch "$out/no-zip-script.js"
+# The Unicode tables the web page's build takes from the host's utf8proc
+# (scripts/build-web.sh), made once by this tree's tool.
+mkdir -p "$out/unicode"
+if [ ! -s "$out/unicode/unicode_tables.h" ]; then
+  c++ -std=c++20 -O2 web/unicode/unicode_tables_tool.cpp -lutf8proc -o "$out/unicode/unicode_tables_tool"
+  "$out/unicode/unicode_tables_tool" "$out/unicode/unicode_tables.h"
+fi
 export EM_CACHE="${EM_CACHE:-$out/emscripten-cache}"
 if [ ! -d "$EM_CACHE/sysroot" ] && [ -d /usr/share/emscripten/cache/sysroot ]; then
   mkdir -p "$EM_CACHE"
@@ -45,7 +55,8 @@ build_revision() {
     git archive "$commit" | tar -x -C "$dir/source"
     emcmake cmake -S "$here/wasm" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release \
       -DQUILLET_TREE="$dir/source" -DX86EMU_SOURCE_DIR="$x86emu_source" \
-      -DUTF8PROC_SOURCE_DIR="$utf8proc_source" >/dev/null
+      -DLZ4_SOURCE_DIR="$lz4_source" -DQUILLET_UNICODE_TABLES_DIR="$out/unicode" \
+      -DQUILLET_ZIP_SCRIPT="$out/no-zip-script.js" >/dev/null
     cmake --build "$dir/build" -j "$jobs" --target emulator_bench_wasm >/dev/null
   fi
   echo "$dir/build/emulator_bench_wasm.js"

@@ -124,6 +124,7 @@ bool Cpu::endlessJump(uint8_t opcode) const {
 
 bool Cpu::execute(bool loopCheck) {
   raised_ = Raised::None;
+  startFetching();
   segmentOverride_ = -1;
   repeat_ = false;
   repeatWhileEqual_ = false;
