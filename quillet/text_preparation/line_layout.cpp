@@ -30,16 +30,40 @@ size_t TextStart(const std::string& codes) {
 
 }  // namespace
 
+uint32_t LayoutLine::sourceColumn(size_t index) const {
+  // The last step at or before index, if any.
+  size_t low = 0;
+  size_t high = steps_.size();
+  while (low < high) {
+    const size_t middle = (low + high) / 2;
+    if (steps_[middle].index <= index) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low == 0) return static_cast<uint32_t>(index + 1);
+  const Step& step = steps_[low - 1];
+  return step.column + static_cast<uint32_t>(index - step.index);
+}
+
+void LayoutLine::truncate(size_t size) {
+  if (size >= codes.size()) return;
+  while (!steps_.empty() && steps_.back().index >= size) steps_.pop_back();
+  nextColumn_ = size == 0 ? 1 : sourceColumn(size - 1) + 1;
+  codes.resize(size);
+}
+
 void ExpandTabs(LayoutLine& line) {
   if (line.codes.find('\t') == std::string::npos) return;
   LayoutLine expanded;
   for (size_t i = 0; i < line.codes.size(); ++i) {
     if (line.codes[i] != '\t') {
-      expanded.append(line.codes[i], line.sourceColumns[i]);
+      expanded.append(line.codes[i], line.sourceColumn(i));
       continue;
     }
     do {
-      expanded.append(' ', line.sourceColumns[i]);
+      expanded.append(' ', line.sourceColumn(i));
     } while (expanded.codes.size() % TabWidth != 0);
   }
   line = std::move(expanded);
@@ -48,8 +72,7 @@ void ExpandTabs(LayoutLine& line) {
 void TrimTrailingBlanks(LayoutLine& line) {
   size_t end = line.codes.size();
   while (end > 0 && line.codes[end - 1] == ' ') --end;
-  line.codes.resize(end);
-  line.sourceColumns.resize(end);
+  line.truncate(end);
 }
 
 WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
@@ -82,7 +105,7 @@ WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
       end = start + room;
       next = end;
       ++result.wordsBroken;
-      result.brokenAt.push_back(line.sourceColumns[end]);
+      result.brokenAt.push_back(line.sourceColumn(end));
     } else {
       while (end > start && codes[end - 1] == ' ') --end;
       next = SkipBlanks(codes, next);

@@ -8,16 +8,34 @@
 
 namespace quillet::text_preparation {
 
-// A line in code page 437, with the source column each of its characters came
-// from, so that a change can be reported where the user wrote it.
-struct LayoutLine {
+// A line in the code page, with the source column each of its codes came from,
+// so that a change can be reported where the user wrote it.  The columns are
+// kept only where they leave the usual step of one code a column (a tab's
+// blanks, a character that became several codes or none), so that a line of
+// millions of characters takes little more than its codes.
+class LayoutLine {
+ public:
   std::string codes;
-  std::vector<uint32_t> sourceColumns;  // one for each byte of codes
 
   void append(char code, uint32_t sourceColumn) {
+    if (sourceColumn != nextColumn_) steps_.push_back({codes.size(), sourceColumn});
     codes += code;
-    sourceColumns.push_back(sourceColumn);
+    nextColumn_ = sourceColumn + 1;
   }
+
+  // The source column of codes[index].
+  uint32_t sourceColumn(size_t index) const;
+
+  // Keeps the first size codes.
+  void truncate(size_t size);
+
+ private:
+  struct Step {
+    size_t index;     // of the code
+    uint32_t column;  // its source column; those after it follow one a code
+  };
+  std::vector<Step> steps_;  // in the order of index
+  uint32_t nextColumn_ = 1;  // the column a code appended next takes without a step
 };
 
 inline constexpr uint32_t TabWidth = 8;

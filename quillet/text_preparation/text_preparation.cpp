@@ -105,7 +105,7 @@ class Preparer {
       ++text_.counts.linesCut;
       text_.counts.charactersCut += lost;
       if (keepChange())
-        text_.changes.push_back({{lineNumber, line.sourceColumns[settings_.width]},
+        text_.changes.push_back({{lineNumber, line.sourceColumn(settings_.width)},
                                  "line cut at " + std::to_string(settings_.width) + " columns, " +
                                      std::to_string(lost) +
                                      (lost == 1 ? " character" : " characters") + " lost"});

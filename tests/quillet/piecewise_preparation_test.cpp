@@ -106,6 +106,38 @@ TEST(PiecewisePreparation, ALongLineWrapsAsAShortOneDoes) {
   EXPECT_EQ(text.changes[0].position.column, 200000u + 1u + 80u);
 }
 
+// A cut or a broken word is reported at the source column of the character
+// the line's width ends in, also where tabs, characters of several codes or of
+// none stand in front of it.
+TEST(Preparation, CutsAndBreaksStandWhereTheirCharacterStands) {
+  struct ColumnCase {
+    const char* name;
+    std::string text;
+    LongLines longLines;
+    uint32_t column;
+  };
+  std::string euros;
+  for (int i = 0; i < 10; ++i) euros += "\xE2\x82\xAC";  // EUR each
+  const ColumnCase cases[] = {
+      {"CutAfterATab", "\tx" + std::string(80, 'y'), LongLines::Cut, 74},
+      {"CutInThreeCodeCharacters", euros + std::string(80, 'y'), LongLines::Cut, 61},
+      {"CutAfterACharacterOfNoCodes", "\xC2\xAD" + std::string(85, 'x'), LongLines::Cut, 82},
+      {"BreakAfterATab", "\t" + std::string(100, 'z'), LongLines::Wrap, 74},
+      {"BreakInARowOfSeveralTabs", "a\tb\tc\td\te\tf\tg\th\ti\t" + std::string(100, 'w'),
+       LongLines::Wrap, 99},
+  };
+  for (const ColumnCase& c : cases) {
+    PreparationSettings settings;
+    settings.codePage = 437;
+    settings.longLines = c.longLines;
+    const PreparedText text = PrepareText(c.text, settings);
+    ASSERT_FALSE(text.changes.empty()) << c.name;
+    const LossyChange& change = text.changes.back();
+    EXPECT_EQ(change.position.line, 1u) << c.name;
+    EXPECT_EQ(change.position.column, c.column) << c.name << ": " << change.message;
+  }
+}
+
 struct ChoiceCase {
   const char* name;
   std::u32string text;
