@@ -36,8 +36,12 @@ const std::string Xdotool = QUILLET_XDOTOOL_EXECUTABLE;
 constexpr auto PollInterval = 20ms;
 // How often a screen awaited is photographed again.
 constexpr auto RetakeInterval = 200ms;
-// A screenshot is written at the next frame DOSBox draws, and at once.
-constexpr auto ScreenshotLimit = 10s;
+// A screenshot is written at the next frame DOSBox draws, and at once; a
+// Ctrl-F5 that brought none by then is typed again.
+constexpr auto ScreenshotLimit = 20s;
+constexpr auto ScreenshotRetry = 2s;
+// How long DOSBox's window may take to show.
+constexpr auto FocusLimit = 20s;
 // How long a program gets to end after SIGTERM before SIGKILL.
 constexpr auto TermGrace = 3s;
 
@@ -149,9 +153,10 @@ class VirtualDisplay {
   std::string name_;
 };
 
-class Session {
+// DOSBox's window on the display: keys typed into it, its screenshots read.
+class DosboxWindow {
  public:
-  Session(const VirtualDisplay& display, fs::path captures)
+  DosboxWindow(const VirtualDisplay& display, fs::path captures)
       : display_(display), captures_(std::move(captures)) {}
 
   test_support::ProcessResult xdotool(const std::vector<std::string>& words) const {
@@ -166,37 +171,63 @@ class Session {
     return test_support::RunProcess(argv, options);
   }
 
-  // DOSBox's window, found and given the keyboard.
-  bool focusWindow() {
-    const test_support::ProcessResult found = xdotool({"search", "--sync", "--name", "DOSBox"});
-    if (!found.finishedInTime || found.exitCode != 0) return false;
-    const std::string window = found.standardOutput.substr(0, found.standardOutput.find('\n'));
-    return xdotool({"windowfocus", "--sync", window}).exitCode == 0;
+  // DOSBox's window, found once it shows and given the keyboard; SDL may map
+  // it, or another for a video mode, a moment after it is found.
+  bool focus() {
+    const Clock::time_point deadline = Clock::now() + FocusLimit;
+    while (Clock::now() < deadline) {
+      const test_support::ProcessResult found =
+          xdotool({"search", "--sync", "--onlyvisible", "--name", "DOSBox"});
+      const std::string window = found.standardOutput.substr(0, found.standardOutput.find('\n'));
+      if (found.exitCode == 0 && !window.empty() &&
+          xdotool({"windowfocus", "--sync", window}).exitCode == 0)
+        return true;
+      std::this_thread::sleep_for(RetakeInterval);
+    }
+    return false;
   }
 
   void type(const std::string& key) const { xdotool({"key", key}); }
 
-  // A screenshot: Ctrl-F5, and the new PNG DOSBox writes, once it decodes.
+  // A screenshot: Ctrl-F5, and the new PNG DOSBox writes, once it decodes.  A
+  // key DOSBox missed (its window busy being set up) is typed again.
   std::optional<picture::Picture> screenshot() {
-    type("ctrl+F5");
     const Clock::time_point deadline = Clock::now() + ScreenshotLimit;
     while (Clock::now() < deadline) {
-      std::this_thread::sleep_for(PollInterval);
-      if (!fs::exists(captures_)) continue;
-      for (const fs::directory_entry& entry : fs::directory_iterator(captures_)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".png" || seen_.contains(name)) continue;
-        std::string error;
-        if (auto picture = picture::ReadPng(entry.path().string(), error)) {
-          seen_.insert(name);
-          return picture;
-        }
+      markWritten();
+      type("ctrl+F5");
+      const Clock::time_point retry = std::min(deadline, Clock::now() + ScreenshotRetry);
+      while (Clock::now() < retry) {
+        std::this_thread::sleep_for(PollInterval);
+        if (auto picture = newPicture()) return picture;
       }
+      focus();  // the window found anew: SDL may have made another for a video mode
     }
     return std::nullopt;
   }
 
  private:
+  // The screenshots so far, so that only the next one counts.
+  void markWritten() {
+    if (!fs::exists(captures_)) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(captures_))
+      seen_.insert(entry.path().filename().string());
+  }
+
+  std::optional<picture::Picture> newPicture() {
+    if (!fs::exists(captures_)) return std::nullopt;
+    for (const fs::directory_entry& entry : fs::directory_iterator(captures_)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path().extension() != ".png" || seen_.contains(name)) continue;
+      std::string error;
+      if (auto picture = picture::ReadPng(entry.path().string(), error)) {
+        seen_.insert(name);
+        return picture;
+      }
+    }
+    return std::nullopt;
+  }
+
   const VirtualDisplay& display_;
   fs::path captures_;
   std::set<std::string> seen_;
@@ -231,10 +262,10 @@ CapturedRun RunDosboxCapturing(const DosboxRequest& given,
   const fs::path log = root / "dosbox.log";
   {
     VirtualDisplay display(root / "xvfb.log");
-    Session session(display, captures);
+    DosboxWindow window(display, captures);
     Background dosbox({DosboxExecutable(), "-conf", configuration.string()},
                       DosboxEnvironment(home.string(), display.name()), log);
-    bool reached = session.focusWindow();
+    bool reached = window.focus();
     if (!reached) note = "DOSBox's window was not found\n";
     for (const ScreenMoment& moment : moments) {
       if (!reached) break;
@@ -243,10 +274,17 @@ CapturedRun RunDosboxCapturing(const DosboxRequest& given,
         const fs::path sign = DriveFolder(root, 'C') / "RUNNER" / moment.heldBy;
         while (!fs::exists(sign) && !dosbox.ended() && Clock::now() < deadline)
           std::this_thread::sleep_for(PollInterval);
-        if (fs::exists(sign)) picture = session.screenshot();
+        // DOSBox draws a frame a part at a time, so a screenshot may hold parts
+        // drawn before the moment: it has settled when two in a row agree.
+        std::optional<picture::Picture> last;
+        while (fs::exists(sign) && Clock::now() < deadline) {
+          picture = window.screenshot();
+          if (!picture || (last && *picture == *last)) break;
+          last = std::move(picture);
+        }
       } else {
         while (!dosbox.ended()) {
-          picture = session.screenshot();
+          picture = window.screenshot();
           if (!picture || !moment.awaited || moment.awaited(*picture)) break;
           if (Clock::now() >= deadline) {
             reached = false;  // the difference is the test's to show
@@ -262,7 +300,7 @@ CapturedRun RunDosboxCapturing(const DosboxRequest& given,
       }
       result.pictures.push_back(std::move(*picture));
       if (!reached) break;
-      session.type(moment.keyAfter);
+      window.type(moment.keyAfter);
     }
     while (reached && !dosbox.ended() && Clock::now() < deadline)
       std::this_thread::sleep_for(PollInterval);

@@ -10,7 +10,8 @@
 // A moment to photograph is either
 // - a batch line `C:\RUNNER\HOLD.COM NAME` (helpers/hold.asm): HOLD makes the
 //   file C:\RUNNER\NAME and waits for a key; the run is there when the file
-//   exists; or
+//   exists, and its picture is taken once two screenshots in a row agree, as
+//   DOSBox draws a frame a part at a time; or
 // - a program waiting for a key, whose moment cannot be told from outside: the
 //   run is there when the screen's picture is one the test awaits.  A screen
 //   that never shows one is photographed once the run's time is up, so that the

@@ -73,12 +73,17 @@ TEST(FontLoaderInDosboxX, On8086TheFontIsShownWhileTheViewerRunsAndBackAfterEsc)
     const picture::Picture& viewer = run.pictures[1];
     EXPECT_EQ(viewer.width, machine.width);
     EXPECT_EQ(viewer.height, machine.height);
+    const std::string name = "DosboxX" + std::string(machine.shotMachine);
     EXPECT_EQ(PixelsApartByALevel(viewer, programs[i].shot), 0u)
-        << "DOSBox-X's screen is not quillet shot's";
+        << "DOSBox-X's screen is not quillet shot's; "
+        << font_loader_test::KeepPictures(name,
+                                          {{"dosbox-x", &viewer}, {"shot", &programs[i].shot}});
     ASSERT_TRUE(run.run.finishedInTime) << run.run.log;
     ASSERT_EQ(run.pictures.size(), 3u);
     EXPECT_EQ(PixelsApartByALevel(run.pictures[2], run.pictures[0]), 0u)
-        << "the prompt's characters look otherwise after the program";
+        << "the prompt's characters look otherwise after the program; "
+        << font_loader_test::KeepPictures(
+               name, {{"before", &run.pictures[0]}, {"after", &run.pictures[2]}});
     const std::string& before = run.run.files.at("BEFORE.BIN");
     EXPECT_EQ(before.size(), 256u * 32);
     EXPECT_EQ(run.run.files.at("AFTER.BIN"), before);

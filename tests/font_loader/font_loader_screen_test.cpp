@@ -27,6 +27,7 @@ using dosbox::PixelsApartByALevel;
 using dosbox::VideoCard;
 using font_loader_test::Characters;
 using font_loader_test::CharactersFile;
+using font_loader_test::KeepPictures;
 using font_loader_test::MadeProgram;
 using font_loader_test::MakeAndShoot;
 using font_loader_test::TypeAndHold;
@@ -90,12 +91,14 @@ TEST_P(FontLoaderScreen, ShowsWhatShotShowsAndGivesThePromptItsGlyphsBack) {
   EXPECT_EQ(viewer.width, ega ? 640 : 720);
   EXPECT_EQ(viewer.height, ega ? 350 : 400);
   EXPECT_EQ(PixelsApartByALevel(viewer, program.shot), 0u)
-      << "DOSBox's screen is not quillet shot's";
+      << "DOSBox's screen is not quillet shot's; "
+      << KeepPictures(c.name, {{"dosbox", &viewer}, {"shot", &program.shot}});
   ASSERT_EQ(run.pictures.size(), moments.size()) << run.run.log;
   EXPECT_TRUE(run.run.finishedInTime) << run.run.log;
   const picture::Picture& after = run.pictures[at + 2];
   EXPECT_EQ(PixelsApartByALevel(after, before), 0u)
-      << "the prompt's characters look otherwise after the program";
+      << "the prompt's characters look otherwise after the program; "
+      << KeepPictures(c.name, {{"before", &before}, {"after", &after}});
   if (c.keybFirst) {
     // keyb's code page 866 shows 80h-FFh otherwise than the ROM font.
     EXPECT_GT(PixelsApartByALevel(before, run.pictures[0]), 1000u);

@@ -41,4 +41,19 @@ std::vector<std::string> TypeAndHold(const std::string& moment) {
           screen + " /P 19 00", dosbox::HoldLine(moment)};
 }
 
+std::string KeepPictures(
+    const std::string& name,
+    const std::vector<std::pair<std::string, const picture::Picture*>>& pictures) {
+  std::string kept = "the pictures:";
+  for (const auto& [label, picture] : pictures) {
+    std::string error;
+    const auto png = picture::EncodePng(*picture, error);
+    if (!png) continue;
+    const std::string path = name + "-" + label + ".png";
+    test_support::WriteFile(path, *png);
+    kept += " " + path;
+  }
+  return kept;
+}
+
 }  // namespace quillet::font_loader_test

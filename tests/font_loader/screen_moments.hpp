@@ -3,6 +3,7 @@
 // the batch lines that type the codes 80h-FFh and hold there for a picture.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quillet/picture/screen_picture.hpp"
@@ -28,5 +29,12 @@ std::string Characters();
 // blinks), held for a picture by HOLD.COM's file `moment`.  SCREEN.COM is among
 // the helpers.
 std::vector<std::string> TypeAndHold(const std::string& moment);
+
+// Writes the pictures as NAME-LABEL.png in the current folder (the test's
+// build folder under ctest) for a person to look at when a comparison fails,
+// and names the files.
+std::string KeepPictures(
+    const std::string& name,
+    const std::vector<std::pair<std::string, const picture::Picture*>>& pictures);
 
 }  // namespace quillet::font_loader_test
