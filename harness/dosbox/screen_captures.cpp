@@ -40,6 +40,8 @@ constexpr auto RetakeInterval = 200ms;
 // Ctrl-F5 that brought none by then is typed again.
 constexpr auto ScreenshotLimit = 20s;
 constexpr auto ScreenshotRetry = 2s;
+// A key HOLD.COM did not take by then is typed again.
+constexpr auto KeyRetry = 2s;
 // How long DOSBox's window may take to show.
 constexpr auto FocusLimit = 20s;
 // How long a program gets to end after SIGTERM before SIGKILL.
@@ -301,6 +303,18 @@ CapturedRun RunDosboxCapturing(const DosboxRequest& given,
       result.pictures.push_back(std::move(*picture));
       if (!reached) break;
       window.type(moment.keyAfter);
+      if (!moment.heldBy.empty()) {
+        // HOLD deletes its file when the key comes; a key DOSBox missed is typed again.
+        const fs::path sign = DriveFolder(root, 'C') / "RUNNER" / moment.heldBy;
+        Clock::time_point retype = Clock::now() + KeyRetry;
+        while (fs::exists(sign) && !dosbox.ended() && Clock::now() < deadline) {
+          std::this_thread::sleep_for(PollInterval);
+          if (Clock::now() < retype) continue;
+          window.focus();
+          window.type(moment.keyAfter);
+          retype = Clock::now() + KeyRetry;
+        }
+      }
     }
     while (reached && !dosbox.ended() && Clock::now() < deadline)
       std::this_thread::sleep_for(PollInterval);

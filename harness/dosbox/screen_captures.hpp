@@ -16,7 +16,8 @@
 //   run is there when the screen's picture is one the test awaits.  A screen
 //   that never shows one is photographed once the run's time is up, so that the
 //   test sees how it differs.
-// After the picture the moment's key is typed, and the batch file goes on.
+// After the picture the moment's key is typed, and the batch file goes on; HOLD
+// deletes its file when the key comes, and a key it did not take is typed again.
 #pragma once
 #include <functional>
 #include <string>

@@ -2,10 +2,11 @@
 ; photographs.
 ;
 ;   HOLD NAME   makes the empty file NAME, then waits for a key through the
-;               BIOS, which shows nothing: the test sees the file, takes the
-;               screen's picture and types a key
+;               BIOS, which shows nothing, and deletes NAME again: the test
+;               sees the file, takes the screen's picture and types a key, and
+;               sees by the file's going that the key came
 ;
-; Exit code 0, or 1 without a name or for a file it cannot make.  It changes
+; Exit code 0, or 1 without a name or for a file it cannot make or delete.  It changes
 ; nothing on the screen.
 
 %include "pc_services.inc"
@@ -17,7 +18,7 @@ ExitDone            equ 0
 ExitFailed          equ 1
 
 ; ----------------------------------------------------------------------------
-; Start: the program: makes the file, waits for the key.
+; Start: the program: makes the file, waits for the key, deletes the file.
 ;
 ; Call with:  the command tail at PspTail
 ; Returns:    never; ends with ExitDone or ExitFailed
@@ -30,11 +31,16 @@ Start:
         call    SkipBlanks
         call    CutName
         jc      Fail
+        push    dx
         xor     cx, cx                  ; no bytes: the file alone is the sign
         call    WriteFile
+        pop     dx
         jc      Fail
         mov     ah, KeyboardRead
         int     KeyboardInt
+        mov     ah, DosDeleteFile
+        int     DosInt
+        jc      Fail
         mov     ax, (DosTerminate << 8) | ExitDone
         int     DosInt
 Fail:
