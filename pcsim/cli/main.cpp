@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     return ExitUsage;
   }
   RunReport result;
+  const std::vector<uint8_t> program(read.bytes->begin(), read.bytes->end());
   try {
-    const std::vector<uint8_t> program(read.bytes->begin(), read.bytes->end());
     result = Machine(options->settings).run(program);
   } catch (const std::exception& failure) {
     std::cerr << "pcsim: " << failure.what() << '\n';
@@ -52,11 +52,15 @@ int main(int argc, char** argv) {
   if (options->everyKey) {
     for (size_t i = 0; i < result.snapshots.size(); ++i) {
       cli::PrintSnapshotHeading(std::cout, i + 1, result.snapshots[i]);
-      cli::PrintPage(std::cout, result.snapshots[i].page, options->attributes);
+      const Snapshot& snapshot = result.snapshots[i];
+      cli::PrintPage(std::cout, snapshot.page, options->attributes,
+                     cli::ShownCodePage(program, !snapshot.glyphs.empty()));
     }
     std::cout << "at the end:\n";
   }
-  cli::PrintPage(std::cout, result.page(), options->attributes);
+  // A program that loaded its font shows its code page's letters while it is loaded.
+  cli::PrintPage(std::cout, result.page(), options->attributes,
+                 cli::ShownCodePage(program, cli::GlyphsLoadedAtEnd(result, options->settings)));
   cli::PrintFigures(std::cout, result, options->settings.keys.size());
   return result.stop == Stop::Fault ? ExitFault : ExitRan;
 }

@@ -2,8 +2,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/cp437/cp437.hpp"
+#include "font_loader/carried_font.hpp"
 #include "pcsim/hex.hpp"
 
 namespace quillet::pcsim::cli {
@@ -41,15 +43,29 @@ std::string OutputText(const std::string& bytes) {
 
 }  // namespace
 
-void PrintPage(std::ostream& out, const Page& page, bool attributes) {
+void PrintPage(std::ostream& out, const Page& page, bool attributes,
+               const code_pages::CodePage& codePage) {
   const std::string rule = "+" + std::string(ScreenColumns, '-') + "+\n";
   out << rule;
   for (int row = 0; row < ScreenRows; ++row)
-    out << '|' << cp437::ToUtf8(page.rowText(row)) << "|\n";
+    out << '|' << code_pages::ToUtf8(codePage, page.rowText(row)) << "|\n";
   out << rule;
   if (!attributes) return;
   for (int row = 0; row < ScreenRows; ++row)
     out << "row " << (row < 10 ? " " : "") << row << ": " << AttributeRuns(page, row) << '\n';
+}
+
+const code_pages::CodePage& ShownCodePage(std::span<const uint8_t> program, bool glyphsLoaded) {
+  const auto font = font_loader::FindCarriedFont(program);
+  const code_pages::CodePage* carried = font ? code_pages::Find(font->codePage) : nullptr;
+  return glyphsLoaded && carried ? *carried : code_pages::Cp437();
+}
+
+bool GlyphsLoadedAtEnd(const RunReport& result, const MachineSettings& settings) {
+  if (result.glyphs.empty()) return false;  // a CGA or MDA, whose font is fixed
+  std::vector<uint8_t> start = settings.startGlyphs;
+  start.resize(result.glyphs.size(), 0);
+  return result.glyphs != start;
 }
 
 void PrintSnapshotHeading(std::ostream& out, size_t number, const Snapshot& snapshot) {

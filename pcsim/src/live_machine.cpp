@@ -14,14 +14,13 @@
 #include "bus/ram.hpp"
 #include "bus/write_windows.hpp"
 #include "common/file_layout.hpp"
-#include "common/font_loader_layout.hpp"
 #include "cpu/cpu.hpp"
 #include "dos/console.hpp"
 #include "dos/dos_services.hpp"
 #include "dos/key_script.hpp"
 #include "dos/memory_blocks.hpp"
 #include "dos/program_loader.hpp"
-#include "font_loader/font_loader_template.hpp"
+#include "font_loader/carried_font.hpp"
 #include "run_state.hpp"
 #include "video/character_generator.hpp"
 #include "video/crt_ports.hpp"
@@ -213,10 +212,7 @@ namespace {
 // A generated file that carries its font moves itself and keeps the font it
 // replaces: it writes all of its segment, the one after it and DOS's stack.
 bool CarriesFontLoader(std::span<const uint8_t> program) {
-  const auto signature = FontLoaderTemplate + loader::LoaderSignatureOffset;
-  return program.size() >= loader::LoaderProgramOffset &&
-         std::equal(signature, signature + loader::LoaderSignatureLength,
-                    program.begin() + loader::LoaderSignatureOffset);
+  return font_loader::FindCarriedFont(program).has_value();
 }
 
 }  // namespace
@@ -289,6 +285,11 @@ CursorShape LiveMachine::cursorShape() const noexcept {
 }
 Counters LiveMachine::counters() const noexcept {
   return parts_ ? parts_->recorder.now(0) : Counters{};
+}
+
+std::vector<uint8_t> LiveMachine::glyphs() const noexcept {
+  if (!parts_ || !parts_->profile.egaBios || !parts_->generator.changed()) return {};
+  return parts_->generator.glyphs();
 }
 
 RunReport LiveMachine::report() const noexcept {

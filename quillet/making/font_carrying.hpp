@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "font_loader/carried_font.hpp"
+
 namespace quillet::making {
 
 // The file with the font loader and the code page's glyphs in front.
@@ -15,11 +17,8 @@ std::vector<uint8_t> WithFont(uint16_t codePage, std::span<const uint8_t> progra
 
 // What the font part says of a file that carries one: its code page and where
 // the generated file begins.
-struct CarriedFont {
-  uint16_t codePage = 0;
-  uint16_t programSize = 0;  // as the header stores it
-};
-std::optional<CarriedFont> FindCarriedFont(std::span<const uint8_t> bytes);
+using font_loader::CarriedFont;
+using font_loader::FindCarriedFont;
 
 // What the summary of a made program says of its font part, `fontPart` bytes:
 // ", with the font loader (416 bytes) and the font (7,680 bytes)", or nothing.

@@ -189,7 +189,7 @@ $("example").addEventListener("click", () => {
 });
 
 // --- The text and the options kept across a reload, in this browser only.
-const KeptFields = ["name", "fit", "width", "colour", "encoding", "viewer", "split", "auto-make", "machine", "tail"];
+const KeptFields = ["name", "fit", "width", "colour", "encoding", "codepage", "carry-font", "viewer", "split", "auto-make", "machine", "tail"];
 
 function keep() {
   const kept = { text: state.heldFile ? "" : $("text").value };
@@ -332,6 +332,8 @@ async function makeProgram() {
     colour: $("colour").value || "31",
     split: $("split").checked && !extendedViewer(),
     extended: extendedViewer(),
+    codePage: $("codepage").value === "auto" ? 0 : Number($("codepage").value),
+    noFont: !$("carry-font").checked,
   });
   if (count !== state.makeCount) return; // a later make is on its way
   document.body.dataset.generateMs = answer.runMs?.toFixed(1);
@@ -410,7 +412,7 @@ $("make").addEventListener("click", async () => {
 });
 
 for (const id of ["name", "width", "colour"]) $(id).addEventListener("input", () => (keep(), makeSoon()));
-for (const id of ["fit", "encoding", "viewer", "split"]) $(id).addEventListener("change", () => (keep(), makeSoon()));
+for (const id of ["fit", "encoding", "codepage", "carry-font", "viewer", "split"]) $(id).addEventListener("change", () => (keep(), makeSoon()));
 $("auto-make").addEventListener("change", keep);
 // Cut lines keep the screen's 80 columns; a width is for wrapping only, as with quillet make.
 function showFit() {
@@ -432,16 +434,16 @@ function showScreen(answer) {
   }
   window.quillet.lastScreen = answer;
   const drawStarted = performance.now();
-  screen.draw(answer.page, monochrome() ? cellColours.monochrome : cellColours.colour, answer.cursor);
+  screen.draw(answer.page, monochrome() ? cellColours.monochrome : cellColours.colour, answer.cursor, answer.generator, answer.cellWidth);
   $("screen-text").textContent = answer.text;
   document.body.dataset.drawMs = (performance.now() - drawStarted).toFixed(2);
-  const machine = $("machine").selectedOptions[0].textContent;
+  const machineName = $("machine").selectedOptions[0].textContent;
   const keys = `${answer.keysTaken} key${answer.keysTaken === 1 ? "" : "s"}`;
   state.running = answer.state === "waiting";
-  if (answer.state === "waiting") showStatus(`${state.programName} on ${machine}, ${keys}: waiting for a key.`);
-  else if (answer.state === "ended") showStatus(`${state.programName} on ${machine} ended after ${keys} with exit code ${answer.exitCode}.`);
+  if (answer.state === "waiting") showStatus(`${state.programName} on ${machineName}, ${keys}: waiting for a key.`);
+  else if (answer.state === "ended") showStatus(`${state.programName} on ${machineName} ended after ${keys} with exit code ${answer.exitCode}.`);
   else if (answer.state === "refused") showStatus(`${state.programName} does not run: ${answer.fault}.`, true);
-  else showStatus(`${state.programName} on ${machine} was stopped: ${answer.fault}${state.anyProgram ? NotGeneratedNote : ""}`, true);
+  else showStatus(`${state.programName} on ${machineName} was stopped: ${answer.fault}${state.anyProgram ? NotGeneratedNote : ""}`, true);
   document.body.dataset.state = answer.state;
   document.body.dataset.keysTaken = answer.keysTaken;
 }
@@ -450,7 +452,7 @@ async function runProgram(program, name, anyProgram) {
   state.program = program;
   state.programName = name;
   state.anyProgram = anyProgram;
-  const answer = await ask({ op: "start", program, machine: $("machine").value, tail: $("tail").value, anyProgram });
+  const answer = await ask({ op: "start", program, machine: $("machine").value, tail: $("tail").value, anyProgram, consoleFont: GlyphBytes });
   showScreen(answer);
 }
 

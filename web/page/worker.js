@@ -42,10 +42,13 @@ function screenMessage(state, started) {
     page: bytesAt(wasm._PcPage(), 4000),
     text: wasm.UTF8ToString(wasm._PcPageText()),
     cursor: { row: wasm._PcCursorRow(), column: wasm._PcCursorColumn(), visible: !!wasm._PcCursorVisible() },
+    cellWidth: wasm._PcCellWidth(),
     exitCode: wasm._PcExitCode(),
     fault: wasm.UTF8ToString(wasm._PcFault()),
     keysTaken: wasm._PcKeysTaken(),
     instructions: wasm._PcInstructions(),
+    // The glyphs the EGA's or VGA's character generator holds: the screen's font.
+    generator: wasm._PcGlyphs() ? { glyphs: bytesAt(wasm._PcGlyphs(), 256 * 32), height: wasm._PcCharacterHeight() } : null,
     runMs: performance.now() - started,
   };
 }
@@ -125,14 +128,14 @@ const handlers = {
 
   // A text of today through quillet make's preparation and the Generator: the
   // bytes given, or the held file's.
-  make({ bytes, programName, encoding, cut, width, colour, split, extended }) {
+  make({ bytes, programName, encoding, cut, width, colour, split, extended, codePage, noFont }) {
     const started = performance.now();
     if (!bytes) bytes = heldText ? heldText.bytes : new Uint8Array(0);
     const text = copyIn(bytes);
     const namePointer = copyInText(programName);
     const colourPointer = copyInText(colour);
     const widthPointer = copyInText(width);
-    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, widthPointer, colourPointer, split ? 1 : 0, extended ? 1 : 0);
+    const ok = wasm._QuilletMake(text, bytes.length, namePointer, encoding, cut ? 1 : 0, widthPointer, colourPointer, split ? 1 : 0, extended ? 1 : 0, codePage, noFont ? 1 : 0);
     const runMs = performance.now() - started;
     [text, namePointer, widthPointer, colourPointer].forEach((pointer) => wasm._free(pointer));
     const changeCount = wasm._QuilletMakeChangeCount();
@@ -198,15 +201,16 @@ const handlers = {
     return { op: "opened", program, size: program.length, largestProgram: wasm._PcLargestProgram(), facts: facts(program) };
   },
 
-  start({ program, machine, tail, anyProgram }) {
+  // machine: its --machine name; consoleFont: the screen's glyphs, which a
+  // VGA's character generator holds at the start.
+  start({ program, machine, tail, anyProgram, consoleFont }) {
     const started = performance.now();
     const pointer = copyIn(program);
     const machinePointer = copyInText(machine);
     const tailPointer = copyInText(tail);
-    const state = wasm._PcStart(pointer, program.length, machinePointer, tailPointer, InstructionBudgetPerKey, anyProgram ? 1 : 0);
-    wasm._free(pointer);
-    wasm._free(machinePointer);
-    wasm._free(tailPointer);
+    const fontPointer = copyIn(consoleFont);
+    const state = wasm._PcStart(pointer, program.length, machinePointer, tailPointer, InstructionBudgetPerKey, anyProgram ? 1 : 0, fontPointer);
+    [pointer, machinePointer, tailPointer, fontPointer].forEach((at) => wasm._free(at));
     return screenMessage(state, started);
   },
 

@@ -68,10 +68,14 @@ extern "C" {
 // Windows-1252; cut 1 to cut long lines at 80 instead of wrapping them at width
 // (as --cut, which takes no --width); width and colour as quillet make takes
 // them; split 1 to make a text too large into parts, as --split does; extended 1
-// for the extended Viewer, as --viewer extended.  Returns 1 when a program or its
-// parts were made, 0 when not (QuilletMakeError says why).
+// for the extended Viewer, as --viewer extended; codePage 0 to choose it from
+// the text, as --codepage auto, or the number of one of the family; noFont 1 to
+// write a program in a code page other than 437 without its font, as --no-font.
+// Returns 1 when a program or its parts were made, 0 when not (QuilletMakeError
+// says why).
 int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, int encoding, int cut,
-                const char* width, const char* colour, int split, int extended) {
+                const char* width, const char* colour, int split, int extended, int codePage,
+                int noFont) {
   run = MakeRun{};
   if (const std::string problem = making::ProgramNameProblem(programName); !problem.empty()) {
     run.error = problem;
@@ -97,13 +101,21 @@ int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, in
     return 0;
   }
   settings.encoding = static_cast<tp::Encoding>(encoding);
+  if (codePage != tp::AutomaticCodePage) {
+    if (codePage < 0 || codePage > 0xFFFF || !code_pages::Find(static_cast<uint16_t>(codePage))) {
+      run.error = "unknown code page '" + std::to_string(codePage) + "': auto or one of " +
+                  code_pages::NumberList();
+      return 0;
+    }
+    settings.codePage = static_cast<uint16_t>(codePage);
+  }
   settings.longLines = cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
   run.prepared =
       tp::PrepareText(std::string_view(reinterpret_cast<const char*>(bytes), size), settings);
   if (extended) return MakeExtended(programName, split);
 
-  // As quillet make: a code page other than 437 comes with its font.
-  if (run.prepared.codePage.number != code_pages::DefaultCodePage)
+  // As quillet make: a code page other than 437 comes with its font, unless asked not to.
+  if (run.prepared.codePage.number != code_pages::DefaultCodePage && !noFont)
     run.fontPart = loader::FontPartSize;
   run.size = making::GeneratedFileSize(run.prepared.lines) + run.fontPart;
   if (run.size > layout::MaxGeneratedFileSize && !split) {

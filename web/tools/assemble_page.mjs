@@ -2,13 +2,13 @@
 // a web server, and quillet.html, everything in one file, for opening from disk.
 //   assemble_page.mjs --page DIR --glyphs glyphs.js --module quillet_wasm.js
 //                     --single-module quillet_wasm_single.js --example sample.txt
-//                     --zip fflate/umd/index.js --dist DIR
+//                     --zip fflate/umd/index.js --code-pages code_pages.list --dist DIR
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
-for (const name of ["page", "glyphs", "module", "single-module", "example", "zip", "dist"]) {
+for (const name of ["page", "glyphs", "module", "single-module", "example", "zip", "code-pages", "dist"]) {
   if (!args[name]) {
     console.error(`assemble_page: --${name} is missing`);
     process.exit(2);
@@ -29,7 +29,19 @@ writeFileSync(
 
 // The page's own scripts in the order they run; the tables first.
 const pageScripts = [args.glyphs, exampleScript, join(args.page, "screen.js"), join(args.page, "page.js")];
-const template = read(join(args.page, "index.html"));
+// The code-page choice offers the family as common/code_pages/code_pages.list
+// names it, in its order: "866: Russian and Belarusian".
+const escaped = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
+const codePageOptions = read(args["code-pages"])
+  .split("\n")
+  .map((line) => line.replace(/#.*/, "").trim())
+  .filter((line) => line)
+  .map((line) => {
+    const [, number, languages] = line.match(/^(\d+)\s+\S+\s+(.*)$/);
+    return `<option value="${number}">${number}: ${escaped(languages)}</option>`;
+  })
+  .join("\n        ");
+const template = read(join(args.page, "index.html")).replace("<!-- code pages -->", () => codePageOptions);
 
 // Text inside <script> or <style> ends at "</script" or "</style"; a JavaScript
 // string or comment says the same with the slash escaped.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "pcsim/keys.hpp"
 #include "pcsim/machine_types.hpp"
@@ -51,6 +52,10 @@ class LiveMachine {
   CursorPosition cursor() const noexcept;
   CursorShape cursorShape() const noexcept;
   Counters counters() const noexcept;
+  // On an EGA or VGA, block 0 of the character generator (256 slots of 32 bytes,
+  // a glyph's rows first) once the program has changed it from
+  // MachineSettings::startGlyphs; empty while it holds those, and on a CGA or MDA.
+  std::vector<uint8_t> glyphs() const noexcept;
 
   // Everything Machine::run reports, as the PC stands now.  Empty before a start.
   RunReport report() const noexcept;
