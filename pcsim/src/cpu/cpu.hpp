@@ -97,7 +97,7 @@ class Cpu {
     // Where the bytes do not wrap inside the segment, they are the same for
     // every CS:IP that names this address, and a verdict once given stands
     // until one of them is written.
-    if (ip_ <= 0x10000 - VettedCode::LongestInstruction && vetted_.find(Physical(segs_[Cs], ip_)))
+    if (ip_ <= 0x10000 - VettedCode::LongestInstruction && vetted_.passed(Physical(segs_[Cs], ip_)))
       return true;
     return vetUnknownInstruction();
   }
@@ -121,24 +121,9 @@ class Cpu {
     }
   }
 
-  // Code at CS:IP, counted as fetched, wrapping inside the code segment.  An
-  // instruction's bytes are read in place while they lie in one page of plain
-  // memory and before the end of the segment: no instruction writes memory
-  // before it has fetched all its bytes, so the page cannot change under them.
-  void startFetching() {
-    const uint32_t linear = (base(Cs) + ip_) & (Bus::AddressSpace - 1);
-    code_ = bus_.readableBytes(linear);
-    const uint32_t inPage = Bus::PageSize - linear % Bus::PageSize;
-    const uint32_t inSegment = 0x10000u - ip_;
-    codeRoom_ = code_ ? (inPage < inSegment ? inPage : inSegment) : 0;
-  }
+  // Code at CS:IP, counted as fetched, wrapping inside the code segment.
   [[gnu::always_inline]] uint8_t fetchByte() {
     ++traffic_.fetched;
-    if (codeRoom_ != 0) {
-      --codeRoom_;
-      ++ip_;
-      return *code_++;
-    }
     return bus_.read(base(Cs) + ip_++);
   }
   [[gnu::always_inline]] uint16_t fetchWord() {
@@ -248,8 +233,6 @@ class Cpu {
   uint16_t instructionCs_ = 0;
 
   // Of the instruction being run.
-  const uint8_t* code_ = nullptr;  // its next byte in place, codeRoom_ bytes on
-  uint32_t codeRoom_ = 0;
   int segmentOverride_ = -1;
   bool repeat_ = false;            // REP or REPNE
   bool repeatWhileEqual_ = false;  // REP (F3h) given: CMPS and SCAS repeat while equal

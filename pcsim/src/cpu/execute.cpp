@@ -1,6 +1,8 @@
 // Decoding and running one instruction: prefixes, the ModR/M byte and its
 // effective address, and every opcode but the string instructions and the
 // shifts (string_instructions.cpp, shift_and_group3.cpp).
+#include <array>
+
 #include "cpu/arithmetic.hpp"
 #include "cpu/cpu.hpp"
 
@@ -12,6 +14,20 @@ using namespace arithmetic;
 bool IsWord(uint8_t opcode) {
   return opcode & 1;
 }
+
+// The 8086's prefixes; the segments in the order of their registers' numbers.
+enum class Prefix : uint8_t { None, Es, Cs, Ss, Ds, Lock, RepeatWhileNotEqual, Repeat };
+constexpr std::array<Prefix, 256> Prefixes = [] {
+  std::array<Prefix, 256> table{};
+  table[0x26] = Prefix::Es;
+  table[0x2E] = Prefix::Cs;
+  table[0x36] = Prefix::Ss;
+  table[0x3E] = Prefix::Ds;
+  table[0xF0] = Prefix::Lock;
+  table[0xF2] = Prefix::RepeatWhileNotEqual;
+  table[0xF3] = Prefix::Repeat;
+  return table;
+}();
 
 }  // namespace
 
@@ -124,41 +140,24 @@ bool Cpu::endlessJump(uint8_t opcode) const {
 
 bool Cpu::execute(bool loopCheck) {
   raised_ = Raised::None;
-  startFetching();
   segmentOverride_ = -1;
   repeat_ = false;
   repeatWhileEqual_ = false;
-  uint8_t opcode = 0;
-  // The check has seen an opcode within 16 bytes.
-  for (int prefixes = 0; prefixes < 16; ++prefixes) {
-    opcode = fetchByte();
-    switch (opcode) {
-      case 0x26:
-        segmentOverride_ = Es;
-        continue;
-      case 0x2E:
-        segmentOverride_ = Cs;
-        continue;
-      case 0x36:
-        segmentOverride_ = Ss;
-        continue;
-      case 0x3E:
-        segmentOverride_ = Ds;
-        continue;
-      case 0xF0:
-        continue;
-      case 0xF2:
-        repeat_ = true;
-        continue;
-      case 0xF3:
-        repeat_ = true;
-        repeatWhileEqual_ = true;
-        continue;
-      default:
-        break;
-    }
-    break;
+  // The prefixes and the opcode, with IP and the count in registers: the check
+  // has seen an opcode within 16 bytes.
+  const uint32_t codeBase = base(Cs);
+  uint16_t ip = ip_;
+  uint8_t opcode = bus_.read(codeBase + ip++);
+  for (Prefix prefix; (prefix = Prefixes[opcode]) != Prefix::None;
+       opcode = bus_.read(codeBase + ip++)) {
+    if (prefix <= Prefix::Ds)
+      segmentOverride_ = static_cast<int>(prefix) - static_cast<int>(Prefix::Es) + Es;
+    else if (prefix != Prefix::Lock)
+      repeat_ = true;
+    if (prefix == Prefix::Repeat) repeatWhileEqual_ = true;
   }
+  traffic_.fetched += static_cast<uint16_t>(ip - ip_);
+  ip_ = ip;
   if (loopCheck && (opcode == 0xEB || opcode == 0xE9) && endlessJump(opcode)) after_ = After::Loop;
 
   const bool word = IsWord(opcode);

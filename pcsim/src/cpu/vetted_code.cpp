@@ -13,16 +13,19 @@ void VettedCode::remember(uint32_t address, const VettedInstruction& found) {
   if (last >= Bus::AddressSpace) return;
   // Both pages the bytes lie in, so that a write to either is heard.
   if (!bus_.watchPage(address, *this) || !bus_.watchPage(last, *this)) return;
-  Entry& entry = pageOf(address).entries[address % Bus::PageSize];
-  entry.found = found;
-  entry.vetted = true;
+  Page& page = pageOf(address);
+  const uint32_t at = address % Bus::PageSize;
+  page.found[at] = found;
+  page.passed[at / 64] |= uint64_t{1} << (at % 64);
 }
 
 void VettedCode::written(uint32_t address) {
   const uint32_t first = address >= LongestInstruction - 1 ? address - (LongestInstruction - 1) : 0;
   for (uint32_t at = first; at <= address; ++at) {
-    if (Page* page = pages_[at / Bus::PageSize].get())
-      page->entries[at % Bus::PageSize].vetted = false;
+    if (Page* page = pages_[at / Bus::PageSize].get()) {
+      const uint32_t in = at % Bus::PageSize;
+      page->passed[in / 64] &= ~(uint64_t{1} << (in % 64));
+    }
   }
 }
 

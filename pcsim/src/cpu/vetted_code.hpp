@@ -34,9 +34,14 @@ class VettedCode : public CodeWatch {
   // has been written since; nothing otherwise.
   const VettedInstruction* find(uint32_t address) const {
     const Page* page = pages_[address / Bus::PageSize].get();
-    if (!page) return nullptr;
-    const Entry& entry = page->entries[address % Bus::PageSize];
-    return entry.vetted ? &entry.found : nullptr;
+    if (!page || !page->passes(address % Bus::PageSize)) return nullptr;
+    return &page->found[address % Bus::PageSize];
+  }
+  // Whether find would give an instruction: the one question the processor asks
+  // in front of each instruction, answered from a bit a byte of code.
+  bool passed(uint32_t address) const {
+    const Page* page = pages_[address / Bus::PageSize].get();
+    return page && page->passes(address % Bus::PageSize);
   }
 
   // Remembers an instruction that passed the check at `address`; its bytes are
@@ -49,12 +54,10 @@ class VettedCode : public CodeWatch {
   void written(uint32_t address) override;
 
  private:
-  struct Entry {
-    VettedInstruction found;
-    bool vetted = false;
-  };
   struct Page {
-    std::array<Entry, Bus::PageSize> entries{};
+    std::array<uint64_t, Bus::PageSize / 64> passed{};  // a bit an address
+    std::array<VettedInstruction, Bus::PageSize> found{};
+    bool passes(uint32_t at) const { return (passed[at / 64] >> (at % 64)) & 1; }
   };
 
   Page& pageOf(uint32_t address);
