@@ -170,8 +170,16 @@ class DosboxWindow {
                   [](const std::string& v) { return v.starts_with("DISPLAY="); });
     options.environment->push_back("DISPLAY=" + display_.name());
     options.timeLimit = 30s;
-    return test_support::RunProcess(argv, options);
+    test_support::ProcessResult run = test_support::RunProcess(argv, options);
+    if (run.exitCode != 0) {
+      complaints_ += "xdotool " + words.front() + ": exit " + std::to_string(run.exitCode) + " " +
+                     run.standardError;
+    }
+    return run;
   }
+
+  // What went wrong with xdotool, for the run's log.
+  const std::string& complaints() const { return complaints_; }
 
   // DOSBox's window, found once it shows and given the keyboard; SDL may map
   // it, or another for a video mode, a moment after it is found.
@@ -233,6 +241,7 @@ class DosboxWindow {
   const VirtualDisplay& display_;
   fs::path captures_;
   std::set<std::string> seen_;
+  mutable std::string complaints_;
 };
 
 }  // namespace
@@ -296,7 +305,8 @@ CapturedRun RunDosboxCapturing(const DosboxRequest& given,
         }
       }
       if (!picture) {
-        note = "no picture of moment " + std::to_string(result.pictures.size()) + "\n";
+        note = "no picture of moment " + std::to_string(result.pictures.size()) +
+               (dosbox.ended() ? ": DOSBox had ended\n" : "\n");
         reached = false;
         break;
       }
@@ -320,6 +330,7 @@ CapturedRun RunDosboxCapturing(const DosboxRequest& given,
       std::this_thread::sleep_for(PollInterval);
     result.run.finishedInTime = reached && dosbox.ended();
     dosbox.stop();
+    note += window.complaints();
   }
   result.run.log = note + (fs::exists(log) ? test_support::ReadFile(log.string()) : "");
   CollectDrives(root, layout.drives, result.run);
