@@ -54,31 +54,16 @@ void LayoutLine::truncate(size_t size) {
   codes.resize(size);
 }
 
-void ExpandTabs(LayoutLine& line) {
-  if (line.codes.find('\t') == std::string::npos) return;
-  LayoutLine expanded;
-  for (size_t i = 0; i < line.codes.size(); ++i) {
-    if (line.codes[i] != '\t') {
-      expanded.append(line.codes[i], line.sourceColumn(i));
-      continue;
-    }
-    do {
-      expanded.append(' ', line.sourceColumn(i));
-    } while (expanded.codes.size() % TabWidth != 0);
-  }
-  line = std::move(expanded);
-}
-
 void TrimTrailingBlanks(LayoutLine& line) {
   size_t end = line.codes.size();
   while (end > 0 && line.codes[end - 1] == ' ') --end;
   line.truncate(end);
 }
 
-WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
+WrappedLine WrapLine(const LayoutLine& line, uint32_t width, const TakeRow& takeRow) {
   WrappedLine result;
   if (line.codes.size() <= width) {
-    result.lines.push_back(line.codes);
+    takeRow(std::string(line.codes));
     return result;
   }
   const std::string& codes = line.codes;
@@ -94,7 +79,7 @@ WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
     std::string row(prefix, ' ');
     if (codes.size() - start <= room) {
       row.append(codes, start);
-      result.lines.push_back(std::move(row));
+      takeRow(std::move(row));
       break;
     }
     // The last blank that fits: the blank right behind a full row counts too.
@@ -111,7 +96,7 @@ WrappedLine WrapLine(const LayoutLine& line, uint32_t width) {
       next = SkipBlanks(codes, next);
     }
     row.append(codes, start, end - start);
-    result.lines.push_back(std::move(row));
+    takeRow(std::move(row));
     start = next;
     prefix = indent;
     textStart = 0;

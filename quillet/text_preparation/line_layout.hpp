@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ class LayoutLine {
   std::string codes;
 
   void append(char code, uint32_t sourceColumn) {
-    if (sourceColumn != nextColumn_) steps_.push_back({codes.size(), sourceColumn});
+    if (sourceColumn != nextColumn_)
+      steps_.push_back({static_cast<uint32_t>(codes.size()), sourceColumn});
     codes += code;
     nextColumn_ = sourceColumn + 1;
   }
@@ -30,27 +32,24 @@ class LayoutLine {
   void truncate(size_t size);
 
  private:
+  // A line comes from a text of at most 64 MiB: its codes are counted in 32 bits.
   struct Step {
-    size_t index;     // of the code
+    uint32_t index;   // of the code
     uint32_t column;  // its source column; those after it follow one a code
   };
   std::vector<Step> steps_;  // in the order of index
   uint32_t nextColumn_ = 1;  // the column a code appended next takes without a step
 };
 
+// A tab stands for the blanks up to the next stop: the character after it
+// stands at column 8, 16, ... counting from 0.  The preparation lays them out
+// as the line's characters come.
 inline constexpr uint32_t TabWidth = 8;
-
-// Every tab becomes the blanks up to the next stop: the character after it
-// stands at column 8, 16, ... counting from 0.
-void ExpandTabs(LayoutLine& line);
 
 // Drops the blanks at the end of the line.
 void TrimTrailingBlanks(LayoutLine& line);
 
 struct WrappedLine {
-  // One line when the line fitted; the rows' codes only, since no change is
-  // reported from them.
-  std::vector<std::string> lines;
   uint32_t wordsBroken = 0;        // words longer than a line, broken where the line ended
   std::vector<uint32_t> brokenAt;  // the source column of each break
 };
@@ -59,6 +58,9 @@ struct WrappedLine {
 // line keeps the line's leading indentation, or for a list item ("- ", "* ",
 // "1. ") the indentation of the text after the marker, as long as that is less
 // than half the width; a word longer than the room is broken.
-WrappedLine WrapLine(const LayoutLine& line, uint32_t width);
+// Each row's codes go to takeRow as it is made (one row when the line fits),
+// so that a line of millions of characters is never held a second time as rows.
+using TakeRow = std::function<void(std::string&& row)>;
+WrappedLine WrapLine(const LayoutLine& line, uint32_t width, const TakeRow& takeRow);
 
 }  // namespace quillet::text_preparation

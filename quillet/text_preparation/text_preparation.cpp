@@ -52,7 +52,10 @@ class Preparer {
       return;
     }
     if (character == U'\t') {
-      line_.append('\t', column);
+      // The blanks up to the next tab stop, as the line stands so far.
+      do {
+        line_.append(' ', column);
+      } while (line_.codes.size() % TabWidth != 0);
       return;
     }
     const Transliteration result = ToCodePage(page_, character);
@@ -92,7 +95,6 @@ class Preparer {
   }
 
   void addLine(LayoutLine line, uint32_t lineNumber) {
-    ExpandTabs(line);
     const size_t before = line.codes.size();
     TrimTrailingBlanks(line);
     if (line.codes.size() != before) ++text_.counts.trailingBlanksDropped;
@@ -113,7 +115,9 @@ class Preparer {
       emit(std::move(line.codes));
       return;
     }
-    WrappedLine wrapped = WrapLine(line, settings_.width);
+    // The rows go on as they are made, the changes they make are counted after.
+    const WrappedLine wrapped =
+        WrapLine(line, settings_.width, [this](std::string&& row) { emit(std::move(row)); });
     ++text_.counts.linesWrapped;
     for (uint32_t column : wrapped.brokenAt) {
       if (keepChange()) {
@@ -123,7 +127,6 @@ class Preparer {
       }
     }
     text_.counts.wordsBroken += wrapped.wordsBroken;
-    for (std::string& row : wrapped.lines) emit(std::move(row));
   }
 
   const PreparationSettings& settings_;
