@@ -58,6 +58,12 @@ class Preparer {
       } while (line_.codes.size() % TabWidth != 0);
       return;
     }
+    // Printable ASCII is itself in every code page (a test holds it to
+    // ToCodePage), and is most of most texts.
+    if (character >= U' ' && character < 0x7F) {
+      line_.append(static_cast<char>(character), column);
+      return;
+    }
     const Transliteration result = ToCodePage(page_, character);
     for (char code : result.codes) line_.append(code, column);
     if (!result.exact) {

@@ -11,6 +11,7 @@
 #include "quillet/text_preparation/code_page_choice.hpp"
 #include "quillet/text_preparation/line_store.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
+#include "quillet/text_preparation/transliteration.hpp"
 
 namespace quillet::text_preparation {
 namespace {
@@ -135,6 +136,19 @@ TEST(Preparation, CutsAndBreaksStandWhereTheirCharacterStands) {
     const LossyChange& change = text.changes.back();
     EXPECT_EQ(change.position.line, 1u) << c.name;
     EXPECT_EQ(change.position.column, c.column) << c.name << ": " << change.message;
+  }
+}
+
+// The preparation takes printable ASCII as it is, without asking the code
+// page: every code page has it as itself.
+TEST(Preparation, PrintableAsciiIsItselfInEveryCodePage) {
+  for (const code_pages::CodePage& page : code_pages::All()) {
+    for (char32_t c = U' '; c < 0x7F; ++c) {
+      const Transliteration result = ToCodePage(page, c);
+      ASSERT_EQ(result.codes, std::string(1, static_cast<char>(c)))
+          << page.number << " " << static_cast<uint32_t>(c);
+      ASSERT_TRUE(result.exact) << page.number << " " << static_cast<uint32_t>(c);
+    }
   }
 }
 
