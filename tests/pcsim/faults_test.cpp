@@ -2,6 +2,8 @@
 // of the instruction that caused it, before the effect can be mistaken for a result.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/fixtures.hpp"
 #include "support/tiny_program.hpp"
 
@@ -189,6 +191,63 @@ TEST(Faults, RunningIntoZeroBytesStopsThere) {
   RunReport result = RunProgram(TinyProgram().bytes({0xE9, 0xFD, 0x00}));
   ExpectFault(result, Fault::RanIntoZeros, 0x200);
   EXPECT_EQ(result.totals.instructions, 1u);
+}
+
+// The jumps a runaway program sits in: to itself, or to a flag instruction
+// right in front of it.  The jump runs (it counts), then the run ends.
+TEST(Faults, EndlessLoopsAreTheJumpsThatGoNowhere) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    Fault fault;
+    uint16_t ip;
+    uint64_t instructions;
+  };
+  const Case cases[] = {
+      {"short jump to itself", {0xEB, 0xFE}, Fault::EndlessLoop, 0x100, 1},
+      {"near jump to itself", {0xE9, 0xFD, 0xFF}, Fault::EndlessLoop, 0x100, 1},
+      {"after a prefix", {0x2E, 0xEB, 0xFD}, Fault::EndlessLoop, 0x100, 1},
+      {"to STI in front", {0xFB, 0xEB, 0xFD}, Fault::EndlessLoop, 0x101, 2},
+      {"to NOP in front: no flag instruction",
+       {0x90, 0xEB, 0xFD},
+       Fault::InstructionBudget,
+       0x100,
+       100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TinyProgram program;
+    for (uint8_t byte : c.code) program.bytes({byte});
+    MachineSettings settings;
+    settings.instructionBudget = 100;
+    const RunReport result = RunProgram(program, settings);
+    ExpectFault(result, c.fault, c.ip);
+    EXPECT_EQ(result.totals.instructions, c.instructions);
+  }
+}
+
+// The second byte of a word at offset FFFFh would lie at 10000h: the run stops
+// after the instruction, which has counted its fetch and its read.
+TEST(Faults, AWordAcrossTheEndOfASegmentIsACpuException) {
+  RunReport result = RunProgram(TinyProgram().bytes({0xA1, 0xFF, 0xFF}).exit());  // mov ax,[0FFFFh]
+  ExpectFault(result, Fault::CpuException, 0x100);
+  EXPECT_EQ(result.faultDetail,
+            "general protection (a word access across the end of a segment) (interrupt 0Dh)");
+  EXPECT_EQ(result.totals.instructions, 1u);
+  EXPECT_EQ(result.totals.bus, (BusTraffic{.fetched = 3, .read = 2, .written = 0}));
+}
+
+// -256 / 2: a quotient the 8086 cannot hold in AL.  Refused before it runs, it
+// counts nothing and changes nothing.
+TEST(Faults, IdivWithAQuotientOfMinus128IsRefusedBeforeItRuns) {
+  RunReport result =
+      RunProgram(TinyProgram().mov(R16::Ax, 0xFF00).mov(R8::Bl, 2).bytes({0xF6, 0xFB}).exit());
+  ExpectFault(result, Fault::CpuException, 0x105);
+  EXPECT_EQ(result.faultDetail, "divide error (interrupt 00h): IDIV with a quotient of -128");
+  EXPECT_EQ(result.totals.instructions, 2u);
+  EXPECT_EQ(result.totals.bus, (BusTraffic{.fetched = 5, .read = 0, .written = 0}));
+  EXPECT_EQ(result.registers.ip, 0x105);
+  EXPECT_EQ(result.registers.ax, 0xFF00);
 }
 
 TEST(Faults, AFaultAfterCallSpIsPlacedWhereTheCallWent) {
