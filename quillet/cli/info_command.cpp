@@ -67,13 +67,7 @@ int RunInfo(const std::string& name) {
         << PercentOf(file.fileSize, limit) << "% of the limit of " << GroupedNumber(limit)
         << (file.fileSize > limit ? " (too large for DOS to run it)" : "") << "\n";
   }
-  if (file.carriedCodePage) {
-    out << "  code page:    " << *file.carriedCodePage << ", its font carried ("
-        << GroupedNumber(file.fontPartSize)
-        << " bytes: the font loader and the glyphs for the EGA and VGA)\n";
-  } else {
-    out << "  code page:    437, or the one it was made in without its font\n";
-  }
+  out << "  code page:    " << generated_file::DescribeCodePage(file) << "\n";
   out << "  longest line: " << Counted(file.longestLine, "character", "characters") << "\n";
   out << "  viewer:       "
       << (file.viewer == generated_file::ViewerKind::Extended ? "extended, " : "")

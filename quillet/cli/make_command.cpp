@@ -182,8 +182,11 @@ int MakeExtended(const MakeOptions& options, const fs::path& target, const std::
                  const tp::LineStore& lines, const tp::PreparedText& prepared, uint8_t colourByte) {
   std::string saveName = fs::path(fileName).stem().string() + ".TXT";
   for (char& c : saveName) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  const uint16_t codePage = prepared.codePage.number;
+  if (codePage != code_pages::DefaultCodePage && !options.noFont)
+    return Fail(fileName + ": " + extended_file::NoFontRefusal(codePage, "with --no-font"));
   const extended_file::ExtendedProgram program =
-      extended_file::MakeExtendedProgram(lines.copies(), colourByte, saveName);
+      extended_file::MakeExtendedProgram(lines.copies(), colourByte, saveName, codePage);
   if (!program.ok) return Fail(fileName + ": " + program.refusal);
   const std::string bytes(program.bytes.begin(), program.bytes.end());
   const bool toStandardOutput = options.output == files::StandardStream;

@@ -21,7 +21,8 @@ constexpr const char* Description =
     "Gives the text back out of a generated program NAME.COM, whichever Generator of this "
     "format made it: quillet make, quilgen, QUILGEN.COM or one of long ago. The lines are "
     "written as UTF-8 with LF line ends, the characters of the file's code page (the one whose "
-    "font it carries, else 437, unless --codepage names another) as the screen shows them; "
+    "font it carries or an extended file's header names, else 437, unless --codepage names "
+    "another) as the screen shows them; "
     "with --dos as the stored bytes with CR LF, a DOS text that quilgen turns into the same "
     "program again. An empty line, stored as one blank, comes back empty.";
 
@@ -76,9 +77,10 @@ int RunText(const TextOptions& options) {
   const auto loaded = LoadProgram(options.program, "text");
   if (!loaded) return 1;
   const generated_file::GeneratedFile& file = *loaded;
-  const uint16_t codePage = options.codePage
-                                ? options.codePage
-                                : file.carriedCodePage.value_or(code_pages::DefaultCodePage);
+  const uint16_t codePage =
+      options.codePage
+          ? options.codePage
+          : file.carriedCodePage.value_or(file.namedCodePage.value_or(code_pages::DefaultCodePage));
   const code_pages::CodePage* page = code_pages::Find(codePage);
   if (!page) {
     return Fail("the file names code page " + std::to_string(codePage) +
@@ -115,10 +117,12 @@ Command AddTextCommand(CLI::App& parent) {
       OptionHelp("Write the stored bytes, in the file's code page, with CR LF line ends"));
   app->add_option(
          "--codepage", options->codePage,
-         OptionHelp("Read the stored bytes as DOS code page N (" + code_pages::NumberList() +
-                    "): for a file made in another code page than 437 without its font, "
-                    "by quillet make --no-font or by quilgen from a national text. "
-                    "Default: the code page of a file that carries its font, else 437"))
+         OptionHelp(
+             "Read the stored bytes as DOS code page N (" + code_pages::NumberList() +
+             "): for a file made in another code page than 437 without its font, "
+             "by quillet make --no-font or by quilgen from a national text. "
+             "Default: the code page of a file that carries its font or names it (an extended "
+             "file), else 437"))
       ->type_name("N")
       ->check([](const std::string& text) {
         const bool known = !text.empty() && text.size() <= 5 &&

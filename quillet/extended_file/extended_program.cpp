@@ -46,8 +46,18 @@ uint32_t MemoryParagraphs(uint32_t textBytes, uint32_t packedBytes, uint32_t mar
   return ResidentParagraphs() + std::max(textAndTable, whileUnpacking);
 }
 
+std::string NoFontRefusal(uint16_t codePage, std::string_view withoutFont) {
+  const std::string number = std::to_string(codePage);
+  return "the extended Viewer carries no font, so code page " + number +
+         "'s letters show only on a DOS that has it loaded (a national DOS, or after keyb): make "
+         "it " +
+         std::string(withoutFont) +
+         " for such a DOS, or with the standard Viewer, which carries "
+         "the font";
+}
+
 ExtendedProgram MakeExtendedProgram(const std::vector<std::string>& lines, uint8_t colourByte,
-                                    std::string_view saveName) {
+                                    std::string_view saveName, uint16_t codePage) {
   ExtendedProgram program;
   if (lines.size() > extended::MaxExtendedLineCount) {
     program.refusal = "the text has " + std::to_string(lines.size()) +
@@ -88,6 +98,7 @@ ExtendedProgram MakeExtendedProgram(const std::vector<std::string>& lines, uint8
           (size + extended::ExePageSize - 1) / extended::ExePageSize);
   bytes[extended::ExtendedColorByteOffset] = colourByte;
   PutWord(bytes, extended::ExtendedLineCountOffset, static_cast<uint32_t>(lines.size()));
+  PutWord(bytes, extended::ExtendedCodePageOffset, codePage);
   PutDword(bytes, extended::TextBytesOffset, program.textBytes);
   PutDword(bytes, extended::PackedBytesOffset, program.packedBytes);
   PutWord(bytes, extended::UnpackMarginOffset, Paragraphs(margin));

@@ -67,6 +67,9 @@ generated_file::ReadResult ReadExtendedFile(std::span<const uint8_t> bytes) {
   file.textBytes = Dword(bytes, extended::TextBytesOffset);
   file.packedBytes = Dword(bytes, extended::PackedBytesOffset);
   file.memoryBytes = Word(bytes, extended::MemoryParagraphsOffset) * 16;
+  if (const uint16_t codePage =
+          static_cast<uint16_t>(Word(bytes, extended::ExtendedCodePageOffset)))
+    file.namedCodePage = codePage;
   const uint32_t packedOffset = Word(bytes, extended::PackedOffsetOffset);
   if (packedOffset < extended::TextHeaderEnd || packedOffset > bytes.size()) {
     result.refusal = "its packed text would begin at offset " + std::to_string(packedOffset) +

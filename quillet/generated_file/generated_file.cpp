@@ -100,6 +100,26 @@ ReadResult ReadGeneratedFile(std::span<const uint8_t> whole) {
   return result;
 }
 
+uint16_t TextCodePage(const GeneratedFile& file) {
+  return file.carriedCodePage.value_or(file.namedCodePage.value_or(437));
+}
+
+std::string DescribeCodePage(const GeneratedFile& file) {
+  if (file.carriedCodePage) {
+    std::string size = std::to_string(file.fontPartSize);
+    for (int at = static_cast<int>(size.size()) - 3; at > 0; at -= 3) size.insert(at, ",");
+    return std::to_string(*file.carriedCodePage) + ", its font carried (" + size +
+           " bytes: the font loader and the glyphs for the EGA and VGA)";
+  }
+  if (file.namedCodePage) {
+    return std::to_string(*file.namedCodePage) +
+           (*file.namedCodePage == 437
+                ? ""
+                : ", its font not carried (for a DOS that has the code page loaded)");
+  }
+  return "437, or the one it was made in without its font";
+}
+
 std::string DescribeDamage(const GeneratedFile& file) {
   const std::string found = std::to_string(file.lines.size());
   switch (file.damage) {

@@ -43,6 +43,9 @@ struct GeneratedFile {
   // the loader and the font in front of the generated file.
   std::optional<uint16_t> carriedCodePage;
   uint32_t fontPartSize = 0;
+  // An extended file's code page, which its header names without carrying the
+  // font; empty in a file made before the header named it.
+  std::optional<uint16_t> namedCodePage;
 };
 
 struct ReadResult {
@@ -51,6 +54,14 @@ struct ReadResult {
 };
 
 ReadResult ReadGeneratedFile(std::span<const uint8_t> bytes);
+
+// The code page of the file's text as far as the file says: the one whose font
+// it carries, or the one an extended file's header names; 437 otherwise.
+uint16_t TextCodePage(const GeneratedFile& file);
+
+// What the file says of its code page, as quillet info gives it: "866, its font
+// carried (8,096 bytes: the font loader and the glyphs for the EGA and VGA)".
+std::string DescribeCodePage(const GeneratedFile& file);
 
 // One line that says what Damage means for the text: "the file ends inside line
 // 30", for the warning of an incomplete file.

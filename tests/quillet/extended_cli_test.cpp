@@ -99,5 +99,66 @@ TEST_F(ExtendedCli, RefusesWhatNoProgramCanHold) {
   EXPECT_FALSE(fs::exists(path("SMALL.com")));
 }
 
+struct CodePageCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> options;
+  int codePage;  // the one the file names; 0: refused
+};
+
+// The extended Viewer carries no font: a text in a code page other than 437 is
+// made only when asked for without it, the header names the code page, and text
+// and info read it from there.
+TEST_F(ExtendedCli, ATextInAnotherCodePageIsMadeOnlyWithoutItsFontAndNamesItsCodePage) {
+  const std::string russian = "Съешь же ещё этих мягких французских булок,\nда выпей чаю.\n";
+  const std::string greek = "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία.\n";
+  const CodePageCase cases[] = {
+      {"russian", russian.c_str(), {}, 0},
+      {"russian", russian.c_str(), {"--no-font"}, 866},
+      {"greek", greek.c_str(), {"--codepage", "869", "--no-font"}, 869},
+      {"greek", greek.c_str(), {"--codepage", "869"}, 0},
+      {"english", "The caf\xC3\xA9 served na\xC3\xAFve visitors.\n", {}, 437},
+  };
+  for (const CodePageCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.options.size()) + " options");
+    WriteFile(path(std::string(c.name) + ".txt"), c.text);
+    std::vector<std::string> words{
+        "make", std::string(c.name) + ".txt", "-o", "EXT.COM", "--viewer", "extended"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const ProcessResult made = runQuillet(words);
+    if (c.codePage == 0) {
+      EXPECT_EQ(made.exitCode, 1);
+      EXPECT_NE(
+          made.standardError.find("EXT.COM: the extended Viewer carries no font, so code page "),
+          std::string::npos)
+          << made.standardError;
+      EXPECT_NE(made.standardError.find("make it with --no-font for such a DOS, or with the "
+                                        "standard Viewer, which carries the font\n"),
+                std::string::npos)
+          << made.standardError;
+      EXPECT_FALSE(fs::exists(path("EXT.COM")));
+      continue;
+    }
+    ASSERT_EQ(made.exitCode, 0) << made.standardError;
+    EXPECT_EQ(made.standardError.find("font loader"), std::string::npos) << made.standardError;
+    const ProcessResult back = runQuillet({"text", "EXT.COM"});
+    EXPECT_EQ(back.standardOutput, c.text);
+    const ProcessResult info = runQuillet({"info", "EXT.COM"});
+    const std::string number = std::to_string(c.codePage);
+    EXPECT_NE(info.standardOutput.find(
+                  "  code page:    " + number +
+                  (c.codePage == 437
+                       ? "\n"
+                       : ", its font not carried (for a DOS that has the code page loaded)\n")),
+              std::string::npos)
+        << info.standardOutput;
+    // The header's code page is no part of the Viewer.
+    EXPECT_NE(info.standardOutput.find("viewer:       extended, the one this quillet writes"),
+              std::string::npos)
+        << info.standardOutput;
+    fs::remove(path("EXT.COM"));
+  }
+}
+
 }  // namespace
 }  // namespace quillet

@@ -565,6 +565,7 @@ function showOpenedFile(answer, name) {
     answer.extended
       ? `Size:          ${group(answer.size)} bytes`
       : `Size:          ${group(answer.size)} bytes, ${Math.floor((answer.size * 100) / answer.limit)}% of the limit of ${group(answer.limit)}`,
+    `Code page:     ${answer.codePage}`,
     `Longest line:  ${counted(answer.longestLine, "character", "characters")}`,
     `Viewer:        ${answer.extended ? "extended, " : ""}${answer.viewerMatches ? "the one this page carries, byte for byte" : "not the one this page carries"}`,
     ...(answer.damage ? [`Damage:        ${answer.damage}`] : []),

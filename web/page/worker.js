@@ -90,6 +90,7 @@ function facts(bytes) {
     longestLine: wasm._QuilletFileLongestLine(),
     viewerMatches: !!wasm._QuilletFileViewerMatches(),
     extended: !!wasm._QuilletFileExtended(),
+    codePage: wasm.UTF8ToString(wasm._QuilletFileCodePage()),
     damage: wasm.UTF8ToString(wasm._QuilletFileDamage()),
   };
 }

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "common/cp437/cp437.hpp"
+#include "common/code_pages/code_pages.hpp"
 #include "common/file_layout.hpp"
 #include "quillet/colour/colour_byte.hpp"
 #include "quillet/extended_file/extended_reading.hpp"
@@ -18,9 +18,10 @@ using namespace quillet;
 
 struct OpenedFile {
   generated_file::ReadResult read;
-  std::string text;    // the lines as UTF-8, each ended by LF
-  std::string colour;  // "white-on-blue"
-  std::string damage;  // "" for a complete file
+  std::string text;      // the lines as UTF-8, each ended by LF
+  std::string colour;    // "white-on-blue"
+  std::string damage;    // "" for a complete file
+  std::string codePage;  // what quillet info says of it
 };
 
 OpenedFile opened;
@@ -38,15 +39,24 @@ int QuilletReadFile(const uint8_t* bytes, uint32_t size) {
                                                        : generated_file::ReadGeneratedFile(program);
   if (!opened.read.file) return 0;
   const generated_file::GeneratedFile& file = *opened.read.file;
-  for (const std::string& line : file.lines) opened.text += cp437::ToUtf8(line) + "\n";
+  // The letters of the code page the file names, as quillet text gives them.
+  const code_pages::CodePage* named = code_pages::Find(generated_file::TextCodePage(file));
+  const code_pages::CodePage& codePage = named ? *named : code_pages::Cp437();
+  for (const std::string& line : file.lines)
+    opened.text += code_pages::ToUtf8(codePage, line) + "\n";
   if (file.partialLine && !file.partialLine->empty())
-    opened.text += cp437::ToUtf8(*file.partialLine) + "\n";
+    opened.text += code_pages::ToUtf8(codePage, *file.partialLine) + "\n";
+  opened.codePage = generated_file::DescribeCodePage(file);
   opened.colour = colour::DescribeColourByte(file.colourByte);
   if (file.damage != generated_file::Damage::None)
     opened.damage = generated_file::DescribeDamage(file);
   return 1;
 }
 
+// What quillet info says of the file's code page: "866, its font carried (...)".
+const char* QuilletFileCodePage() {
+  return opened.codePage.c_str();
+}
 const char* QuilletFileRefusal() {
   return opened.read.refusal.c_str();
 }

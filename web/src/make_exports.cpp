@@ -39,16 +39,24 @@ MakeRun run;
 // The whole prepared text as one program of the extended Viewer, as quillet make
 // --viewer extended makes it: W saves the text under the program's name as .TXT.
 // It carries no font loader, so the size is the program's own, not bound by the
-// standard limit.
-int MakeExtended(std::string_view programName, int split) {
+// standard limit; a text in a code page other than 437 is made only without
+// the font, as asked.
+int MakeExtended(std::string_view programName, int split, int noFont) {
   if (split) {
     run.error = "--split writes standard programs; the extended Viewer takes the whole text";
+    return 0;
+  }
+  const uint16_t codePage = run.prepared.codePage.number;
+  if (codePage != code_pages::DefaultCodePage && !noFont) {
+    run.error = std::string(programName) + ": " +
+                extended_file::NoFontRefusal(codePage, "with \"carry the font\" off");
     return 0;
   }
   std::string saveName(programName.substr(0, programName.rfind('.')));
   for (char& c : saveName) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   saveName += ".TXT";
-  run.extended = extended_file::MakeExtendedProgram(run.prepared.lines, run.colourByte, saveName);
+  run.extended =
+      extended_file::MakeExtendedProgram(run.prepared.lines, run.colourByte, saveName, codePage);
   if (!run.extended.ok) {
     run.error = std::string(programName) + ": " + run.extended.refusal;
     return 0;
@@ -112,7 +120,7 @@ int QuilletMake(const uint8_t* bytes, uint32_t size, const char* programName, in
   settings.longLines = cut ? tp::LongLines::Cut : tp::LongLines::Wrap;
   run.prepared =
       tp::PrepareText(std::string_view(reinterpret_cast<const char*>(bytes), size), settings);
-  if (extended) return MakeExtended(programName, split);
+  if (extended) return MakeExtended(programName, split, noFont);
 
   // As quillet make: a code page other than 437 comes with its font, unless asked not to.
   if (run.prepared.codePage.number != code_pages::DefaultCodePage && !noFont)

@@ -6,12 +6,14 @@
 // while the font is loaded.
 // Environment: as page_harness.mjs.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import {
-  differingPixels, dropFile, nativeMake, nativeScreens, nativeShot, offeredProgram, openPage, pageReport, served,
+  differingPixels, dropFile, env, nativeMake, nativeScreens, nativeShot, nativeText, offeredProgram, openPage, pageReport,
+  served, work,
 } from "./page_harness.mjs";
 
 const previews = join(dirname(fileURLToPath(import.meta.url)), "../../tests/previews");
@@ -159,6 +161,43 @@ test("the screen shows the glyphs the program loads, as quillet shot draws them,
   assert.equal(await differingPixels(page, await canvasPng(page), nativeShot(program, [], "cga")), 0, "russian on cga");
   const rows = (await page.$eval("#screen-text", (text) => text.textContent)).split("\n").slice(0, 25);
   assert.deepEqual(rows, nativeScreens(program, [], "cga")[0].rows, "russian on cga");
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("the extended Viewer takes another code page than 437 only without the font, as quillet make does, and opened programs name their code page", async () => {
+  const page = await openPage(served());
+  await page.select("#viewer", "extended");
+  await dropFile(page, "russian.txt", Texts.russian);
+  await page.waitForFunction(() => document.body.dataset.making === "done" && document.getElementById("summary").textContent !== "");
+  // Refused with the font, as native quillet make refuses it, the page's choice named for its option.
+  const refused = nativeMake(Texts.russian, "russian.txt", "RUSSIAN.COM", ["--viewer", "extended"]);
+  assert.equal(refused.program, null);
+  assert.equal(await page.$eval("#summary", (summary) => summary.textContent),
+    refused.report[0].replace(/^quillet make: /, "").replace("with --no-font", 'with "carry the font" off'));
+  assert.equal(await page.$eval("#download", (link) => link.hidden), true);
+  await setFields(page, "auto", false);
+  const made = nativeMake(Texts.russian, "russian.txt", "RUSSIAN.COM", ["--viewer", "extended", "--no-font"]);
+  assert.ok((await offeredProgram(page)).equals(made.program), "the extended program differs");
+  assert.deepEqual(await pageReport(page), made.report);
+
+  // Opened again, each program's text and code page are what quillet text and info give.
+  const programs = [
+    ["EXT.COM", made.program],
+    ["FONT.COM", nativeMake(Texts.russian, "russian.txt", "FONT.COM").program],
+    ["GREEK.COM", nativeMake(Texts.greek, "greek.txt", "GREEK.COM", ["--no-font"]).program],
+  ];
+  for (const [name, program] of programs) {
+    const path = join(mkdtempSync(join(work, "opened-")), name);
+    writeFileSync(path, program);
+    await page.evaluate(() => (document.getElementById("extracted").value = ""));
+    await (await page.$("#com-file")).uploadFile(path);
+    await page.waitForFunction(() => document.getElementById("extracted").value !== "");
+    assert.equal(await page.$eval("#extracted", (area) => area.value), nativeText(program), name);
+    const info = execFileSync(env("QUILLET"), ["info", path], { encoding: "utf8" });
+    const codePage = info.match(/^ {2}code page: +(.*)$/m)[1];
+    assert.match(await page.$eval("#info", (element) => element.textContent), new RegExp(`^Code page: +${codePage.replace(/[()]/g, "\\$&")}$`, "m"), name);
+  }
   assert.deepEqual(page.problems, []);
   await page.close();
 });
