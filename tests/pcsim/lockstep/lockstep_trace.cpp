@@ -3,7 +3,8 @@
 // interpreter, one on the earlier processor on libx86emu.  Every program of the
 // fuzz corpus is run from the start to its first instruction, its second, ... up
 // to its hundred-and-fiftieth, then whole; the Viewer pages a long and a short
-// text with the keys a reader uses.  Each line gives what a run ended with: the
+// text with the keys a reader uses, and texts and keys at random as the soak
+// makes them.  Each line gives what a run ended with: the
 // fault and its detail, the instruction and bus-byte counts, the status reads,
 // the registers and digests of memory.  Two builds agree when their texts are
 // the same byte for byte.
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,33 @@ void RunViewer(std::ostream& out, int lines, int longest, const std::vector<Key>
   }
 }
 
+// The Viewer as the soak runs it: texts of random lines, random keys, each of
+// the five machines; the same seed gives both builds the same cases.
+void RunRandomViewers(std::ostream& out, int cases) {
+  using namespace quillet::pcsim::keys;
+  const Key paging[] = {PgDn, PgUp, Up, Down, Home, End, Left, Right};
+  std::mt19937 random(20261221);
+  for (int n = 0; n < cases; ++n) {
+    std::string text;
+    const int lines = static_cast<int>(random() % 900);
+    for (int line = 0; line < lines; ++line) {
+      const int length = static_cast<int>(random() % 100);
+      for (int i = 0; i < length; ++i) text += static_cast<char>(0x20 + random() % 0x5F);
+      text += "\r\n";
+    }
+    const making::GeneratedProgram program =
+        making::GenerateProgram("SOAK.TXT", text, static_cast<uint8_t>(random()));
+    if (!program.ok) continue;
+    MachineSettings settings;
+    settings.adapter = static_cast<Adapter>(random() % 5);
+    const int keys = static_cast<int>(random() % 40);
+    for (int k = 0; k < keys; ++k)
+      settings.keys.push_back(random() % 8 ? paging[random() % 8]
+                                           : Key::character(static_cast<uint8_t>(random())));
+    Print(out, "random viewer " + std::to_string(n), Machine(settings).run(program.bytes));
+  }
+}
+
 // The extended Viewer, an EXE program that unpacks its text, on the same keys.
 void RunExtendedViewer(std::ostream& out, const std::vector<Key>& keys) {
   std::vector<std::string> lines;
@@ -185,6 +214,7 @@ int main(int argc, char** argv) {
     using namespace quillet::pcsim::keys;
     RunViewer(std::cout, 31000, 1, {End, Home, End, Up, Up, PgUp, PgUp, Home, PgDn, Down, End});
     RunViewer(std::cout, 300, 97, {PgDn, PgDn, Down, Down, Up, End, PgUp, Home, Esc});
+    RunRandomViewers(std::cout, 60);
     RunExtendedViewer(std::cout, {End, Home, PgDn, PgDn, Up, End, PgUp, Down, Esc});
     RunQuilgenCom(std::cout, argv[2]);
   } catch (const std::exception& failure) {
