@@ -289,9 +289,18 @@ CapturedRun RunDosboxCapturing(const DosboxRequest& given,
         // drawn before the moment: it has settled when two in a row agree.
         std::optional<picture::Picture> last;
         while (fs::exists(sign) && Clock::now() < deadline) {
-          picture = window.screenshot();
-          if (!picture || (last && *picture == *last)) break;
-          last = std::move(picture);
+          std::optional<picture::Picture> taken = window.screenshot();
+          if (!taken) break;
+          if (last && *taken == *last) {
+            picture = std::move(taken);
+            break;
+          }
+          last = std::move(taken);
+        }
+        if (!picture && last) {
+          note = "the screen of moment " + std::to_string(result.pictures.size()) +
+                 " did not settle\n";
+          picture = std::move(last);
         }
       } else {
         while (!dosbox.ended()) {

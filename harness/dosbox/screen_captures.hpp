@@ -31,7 +31,8 @@ namespace quillet::dosbox {
 struct ScreenMoment {
   std::string heldBy;  // HOLD's file name, or empty: wait for `awaited`
   std::function<bool(const picture::Picture&)> awaited;
-  std::string keyAfter = "space";  // an X key name: "space", "Escape"
+  // An X key name: "space", "Escape".  HOLD takes only "space".
+  std::string keyAfter = "space";
 };
 
 // The request's time limit bounds the whole run; the files collected afterwards

@@ -38,8 +38,8 @@ inline size_t PixelsApartByALevel(const picture::Picture& a, const picture::Pict
 }
 
 // The batch line that holds a run at a moment to photograph: HOLD.COM
-// (helpers/hold.asm) makes the empty file C:\RUNNER\NAME, waits for a key and
-// deletes the file.
+// (helpers/hold.asm) makes the empty file C:\RUNNER\NAME, waits for the space
+// bar (no other key) and deletes the file.
 inline const std::string HoldHelper = "HOLD.COM";
 inline std::string HoldLine(const std::string& name) {
   return RunnerFolder + "\\" + HoldHelper + " " + RunnerFolder + "\\" + name;

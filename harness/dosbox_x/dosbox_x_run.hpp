@@ -36,7 +36,7 @@ enum class Key { Space, Escape };
 struct Moment {
   std::string heldBy;
   std::optional<picture::Picture> awaited;
-  Key keyAfter = Key::Space;
+  Key keyAfter = Key::Space;  // HOLD takes only Space
 };
 
 struct Bundle {

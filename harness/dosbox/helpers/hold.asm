@@ -1,10 +1,12 @@
 ; HOLD.COM: holds a batch file at a moment whose screen a test in DOSBox
 ; photographs.
 ;
-;   HOLD NAME   makes the empty file NAME, then waits for a key through the
-;               BIOS, which shows nothing, and deletes NAME again: the test
-;               sees the file, takes the screen's picture and types a key, and
-;               sees by the file's going that the key came
+;   HOLD NAME   makes the empty file NAME, then waits for the space bar
+;               through the BIOS, which shows nothing, and deletes NAME again:
+;               the test sees the file, takes the screen's picture and types a
+;               space, and sees by the file's going that it came.  Other keys
+;               are passed over: DOSBox at times hands its screenshot key,
+;               Ctrl-F5, to the PC as well
 ;
 ; Exit code 0, or 1 without a name or for a file it cannot make or delete.  It changes
 ; nothing on the screen.
@@ -18,7 +20,7 @@ ExitDone            equ 0
 ExitFailed          equ 1
 
 ; ----------------------------------------------------------------------------
-; Start: the program: makes the file, waits for the key, deletes the file.
+; Start: the program: makes the file, waits for a space, deletes the file.
 ;
 ; Call with:  the command tail at PspTail
 ; Returns:    never; ends with ExitDone or ExitFailed
@@ -36,8 +38,11 @@ Start:
         call    WriteFile
         pop     dx
         jc      Fail
+.key:
         mov     ah, KeyboardRead
         int     KeyboardInt
+        cmp     al, Blank
+        jne     .key
         mov     ah, DosDeleteFile
         int     DosInt
         jc      Fail
