@@ -8,8 +8,8 @@
 ;               are passed over: DOSBox at times hands its screenshot key,
 ;               Ctrl-F5, to the PC as well
 ;
-; Exit code 0, or 1 without a name or for a file it cannot make or delete.  It changes
-; nothing on the screen.
+; Exit code 0, or 1 without a name or for a file it cannot make or delete.  It
+; changes nothing on the screen.
 
 %include "pc_services.inc"
 
