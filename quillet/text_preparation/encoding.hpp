@@ -55,8 +55,8 @@ TextReading ChooseReading(std::string_view bytes, Encoding encoding);
 
 // The characters of the text, line ends still in them, handed to take in pieces
 // in their order, so that a large text is never held as characters (four bytes
-// each) all at once.  A piece is a few thousand characters; it may end inside a
-// line, and a line longer than that may come in one piece.  UTF-8 is in NFC, so
+// each) all at once.  A piece is at most some thousands of characters and may
+// end anywhere, inside a line or between a CR and its LF.  UTF-8 is in NFC, so
 // that a letter and its combining accents become the one character a code page
 // may have; bytes that are not UTF-8 become NotUtf8Base plus the byte.  Code page
 // 437 bytes become the glyphs the screen shows for them, but tab, LF, FF and CR

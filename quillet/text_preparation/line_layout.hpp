@@ -1,5 +1,5 @@
-// The shape of a prepared line: tabs to blanks, and lines longer than the width
-// wrapped or cut.
+// The shape of a prepared line: its codes with the source columns they came
+// from, the tab stops, and lines longer than the width wrapped.
 #pragma once
 #include <stdint.h>
 
