@@ -1,5 +1,5 @@
 // The emulated PC's processor alone, one instruction at a time from any state:
-// the same CPU, check and corrections as in a Machine, over 1 MiB of memory that
+// the same processor and 8086 check as in a Machine, over 1 MiB of memory that
 // is all writable and ports that all read FFh and take any write.  It holds the
 // processor against recorded 8086 cases: set the registers and memory, step,
 // read them back.
