@@ -45,14 +45,12 @@ class TextScreen {
   // generator's 256 slots of 32 bytes and the adapter's character height on an
   // EGA or VGA, else null; cellWidth: 9, or 8 on a colour EGA.
   draw(page, colours, cursor, generator = null, cellWidth = VgaCellWidth) {
-    const loaded = generator;
-    const CellWidth = cellWidth;
-    const CellHeight = loaded ? loaded.height : ConsoleFontHeight;
-    const glyphs = loaded ? loaded.glyphs : GlyphBytes;
-    const glyphBytes = loaded ? GlyphSlotBytes : ConsoleFontHeight;
-    const UnderlineRow = CellHeight - 1;
-    this.resize(CellWidth, CellHeight);
-    const width = ScreenColumns * CellWidth;
+    const cellHeight = generator ? generator.height : ConsoleFontHeight;
+    const glyphs = generator ? generator.glyphs : GlyphBytes;
+    const glyphBytes = generator ? GlyphSlotBytes : ConsoleFontHeight;
+    const underlineRow = cellHeight - 1;
+    this.resize(cellWidth, cellHeight);
+    const width = ScreenColumns * cellWidth;
     for (let row = 0; row < ScreenRows; ++row) {
       for (let column = 0; column < ScreenColumns; ++column) {
         const offset = (row * ScreenColumns + column) * 2;
@@ -63,12 +61,12 @@ class TextScreen {
         const underline = colours[look + 6] === 1;
         const lineDrawing = code >= 0xc0 && code <= 0xdf;
         const showCursor = cursor && cursor.visible && cursor.row === row && cursor.column === column;
-        let at = row * CellHeight * width + column * CellWidth;
-        for (let y = 0; y < CellHeight; ++y, at += width) {
+        let at = row * cellHeight * width + column * cellWidth;
+        for (let y = 0; y < cellHeight; ++y, at += width) {
           let bits = glyphs[code * glyphBytes + y];
-          if ((underline && y === UnderlineRow) || (showCursor && y >= CellHeight - 3 && y < CellHeight - 1)) bits = 0xff;
+          if ((underline && y === underlineRow) || (showCursor && y >= cellHeight - 3 && y < cellHeight - 1)) bits = 0xff;
           for (let x = 0; x < 8; ++x) this.pixels[at + x] = bits & (0x80 >> x) ? fgPixel : bgPixel;
-          if (CellWidth > 8) this.pixels[at + 8] = lineDrawing && bits & 1 ? fgPixel : bgPixel;
+          if (cellWidth > 8) this.pixels[at + 8] = lineDrawing && bits & 1 ? fgPixel : bgPixel;
         }
       }
     }
