@@ -30,6 +30,10 @@ class LayoutLine {
 
   // Keeps the first size codes.
   void truncate(size_t size);
+  // Drops the first count codes; the others keep their source columns.
+  void dropFront(size_t count);
+  // The codes the line had before codes' first: those dropped.
+  size_t codesBefore() const { return codesBefore_; }
 
  private:
   // A line comes from a text of at most 64 MiB: its codes are counted in 32 bits.
@@ -39,6 +43,7 @@ class LayoutLine {
   };
   std::vector<Step> steps_;  // in the order of index
   uint32_t nextColumn_ = 1;  // the column a code appended next takes without a step
+  size_t codesBefore_ = 0;
 };
 
 // A tab stands for the blanks up to the next stop: the character after it
@@ -62,5 +67,34 @@ struct WrappedLine {
 // so that a line of millions of characters is never held a second time as rows.
 using TakeRow = std::function<void(std::string&& row)>;
 WrappedLine WrapLine(const LayoutLine& line, uint32_t width, const TakeRow& takeRow);
+
+// The same rows from a line that is wrapped as it grows: grow() gives the rows
+// that nothing after them can change and drops their codes from the line, so
+// that a line of millions of characters is held a few rows at a time; finish()
+// gives the rest, once the line is whole and its trailing blanks are dropped.
+class LineWrapper {
+ public:
+  LineWrapper(uint32_t width, const TakeRow& takeRow) : width_(width), takeRow_(takeRow) {}
+
+  void grow(LayoutLine& line);
+  bool started() const { return started_; }  // rows given: the line is longer than the width
+  WrappedLine finish(LayoutLine& line);      // and ready for the next line
+  void reset();                              // for the next line, which was not wrapped
+
+ private:
+  // The line's first row decides the continuations' indentation.
+  void start(const LayoutLine& line);
+  // The row from start_; next is where the row after it begins.
+  void giveRow(const LayoutLine& line, size_t& next);
+
+  uint32_t width_;
+  const TakeRow& takeRow_;
+  bool started_ = false;
+  size_t indent_ = 0;     // of the continuation rows
+  size_t textStart_ = 0;  // no break in front of it: the first row's text after a list marker
+  size_t prefix_ = 0;     // blanks in front of the current row
+  size_t growAt_ = 0;     // the line's size at which grow() looks again
+  WrappedLine result_;
+};
 
 }  // namespace quillet::text_preparation

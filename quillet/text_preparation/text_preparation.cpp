@@ -13,7 +13,11 @@ class Preparer {
  public:
   Preparer(const PreparationSettings& settings, const code_pages::CodePage& page,
            PreparedText& text, const TakeLine& take)
-      : settings_(settings), page_(page), text_(text), take_(take) {}
+      : settings_(settings),
+        page_(page),
+        text_(text),
+        take_(take),
+        wrapper_(settings.width, emitRow_) {}
 
   // The next piece of the text's characters, line ends and all: a line's
   // characters are laid out as they come, so that a line may run on from one
@@ -42,6 +46,8 @@ class Preparer {
  private:
   // The next character of the source line, not a line end.
   void addCharacter(char32_t character) {
+    // A long line gives the rows it has settled, so that it is never held whole.
+    if (settings_.longLines == LongLines::Wrap) wrapper_.grow(line_);
     const uint32_t column = ++column_;
     if (character == FormFeed) {
       if (!line_.codes.empty()) addLine(std::move(line_), lineNumber_);
@@ -52,10 +58,11 @@ class Preparer {
       return;
     }
     if (character == U'\t') {
-      // The blanks up to the next tab stop, as the line stands so far.
+      // The blanks up to the next tab stop, as the line stands so far (also
+      // the part of it already given as rows).
       do {
         line_.append(' ', column);
-      } while (line_.codes.size() % TabWidth != 0);
+      } while ((line_.codesBefore() + line_.codes.size()) % TabWidth != 0);
       return;
     }
     // Printable ASCII is itself in every code page (a test holds it to
@@ -104,7 +111,8 @@ class Preparer {
     const size_t before = line.codes.size();
     TrimTrailingBlanks(line);
     if (line.codes.size() != before) ++text_.counts.trailingBlanksDropped;
-    if (line.codes.size() <= settings_.width) {
+    if (!wrapper_.started() && line.codes.size() <= settings_.width) {
+      wrapper_.reset();
       emit(std::move(line.codes));
       return;
     }
@@ -121,9 +129,9 @@ class Preparer {
       emit(std::move(line.codes));
       return;
     }
-    // The rows go on as they are made, the changes they make are counted after.
-    const WrappedLine wrapped =
-        WrapLine(line, settings_.width, [this](std::string&& row) { emit(std::move(row)); });
+    // The rows go on as they are made, the words they break are counted after
+    // the line's other changes.
+    const WrappedLine wrapped = wrapper_.finish(line);
     ++text_.counts.linesWrapped;
     for (uint32_t column : wrapped.brokenAt) {
       if (keepChange()) {
@@ -145,6 +153,8 @@ class Preparer {
   uint32_t column_ = 0;         // its characters so far
   bool pageBreakSeen_ = false;  // a form feed in it
   bool afterCr_ = false;        // the last character was a CR
+  const TakeRow emitRow_ = [this](std::string&& row) { emit(std::move(row)); };
+  LineWrapper wrapper_;  // of line_, as it grows
 };
 
 }  // namespace

@@ -152,6 +152,21 @@ TEST(Preparation, PrintableAsciiIsItselfInEveryCodePage) {
   }
 }
 
+// A tab far into a long line, whose first rows were given before its end came,
+// stops where it would in the whole line: 8,402 codes in, so at 8,408.
+TEST(PiecewisePreparation, ATabFarIntoALongLineStopsWhereItWouldInTheWholeLine) {
+  std::string text;
+  for (int i = 0; i < 1200; ++i) text += i == 0 ? "xxxxxx" : " xxxxxx";  // 8,399 codes
+  PreparationSettings settings;
+  settings.codePage = 437;
+  const PreparedText prepared = PrepareText(text + " ab\tc", settings);
+  std::string row = "xxxxxx";
+  for (int i = 1; i < 11; ++i) row += " xxxxxx";  // rows of 77 codes with the blank
+  ASSERT_EQ(prepared.lines.size(), 110u);
+  for (size_t i = 0; i < 109; ++i) ASSERT_EQ(prepared.lines[i], row) << "row " << i + 1;
+  EXPECT_EQ(prepared.lines[109], "xxxxxx ab      c");
+}
+
 struct ChoiceCase {
   const char* name;
   std::u32string text;
