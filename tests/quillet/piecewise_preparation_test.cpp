@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quillet/text_preparation/code_page_choice.hpp"
+#include "quillet/text_preparation/line_layout.hpp"
 #include "quillet/text_preparation/line_store.hpp"
 #include "quillet/text_preparation/text_preparation.hpp"
 #include "quillet/text_preparation/transliteration.hpp"
@@ -165,6 +166,50 @@ TEST(PiecewisePreparation, ATabFarIntoALongLineStopsWhereItWouldInTheWholeLine) 
   ASSERT_EQ(prepared.lines.size(), 110u);
   for (size_t i = 0; i < 109; ++i) ASSERT_EQ(prepared.lines[i], row) << "row " << i + 1;
   EXPECT_EQ(prepared.lines[109], "xxxxxx ab      c");
+}
+
+// Long lines of words, blanks, tabs and list markers, at several widths: wrapped
+// as they grow, they give the rows the whole line gives to WrapLine.
+TEST(PiecewisePreparation, LinesWrappedAsTheyGrowGiveTheRowsOfTheWholeLine) {
+  const char* const pieces[] = {
+      "word", "a",    "  ",   "\t",
+      "- ",   "12. ", "x\ty", "longerwordthanmostrowsholdxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"};
+  uint32_t seed = 21;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    while (text.size() < 20000) {
+      seed = seed * 1103515245 + 12345;
+      text += pieces[(seed >> 8) % std::size(pieces)];
+      text += ' ';
+    }
+    const uint32_t width = 10 + static_cast<uint32_t>(round * 3 % 71);
+    // The whole line: its tabs to blanks, its trailing blanks dropped, wrapped.
+    LayoutLine whole;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto column = static_cast<uint32_t>(i + 1);
+      if (text[i] != '\t') {
+        whole.append(text[i], column);
+        continue;
+      }
+      do {
+        whole.append(' ', column);
+      } while (whole.codes.size() % TabWidth != 0);
+    }
+    TrimTrailingBlanks(whole);
+    Lines rows;
+    const WrappedLine wrapped =
+        WrapLine(whole, width, [&rows](std::string&& row) { rows.push_back(row); });
+
+    PreparationSettings settings;
+    settings.codePage = 437;
+    settings.width = width;
+    const PreparedText prepared = PrepareText(text, settings);
+    ASSERT_EQ(prepared.lines, rows) << "round " << round << ", width " << width;
+    ASSERT_EQ(prepared.counts.wordsBroken, wrapped.wordsBroken) << "round " << round;
+    ASSERT_EQ(prepared.changes.size(), wrapped.brokenAt.size()) << "round " << round;
+    for (size_t i = 0; i < wrapped.brokenAt.size(); ++i)
+      ASSERT_EQ(prepared.changes[i].position.column, wrapped.brokenAt[i]) << "round " << round;
+  }
 }
 
 struct ChoiceCase {
