@@ -20,10 +20,8 @@ struct CodePageFont {
   std::array<uint8_t, GlyphCount * ShortHeight> shorter;
 };
 
-extern const CodePageFont Fonts[];
-extern const size_t FontCount;
-
-// The font of a code page of the family, or nothing.
+// The font of a code page of the family, or nothing.  The fonts are laid out
+// whole at the first call, from the pool they are stored in.
 const CodePageFont* FontOf(uint16_t codePage);
 
 }  // namespace quillet::code_page_fonts
