@@ -38,9 +38,14 @@ inline std::optional<EmulatedPcCase> ReadEmulatedPcInput(std::span<const uint8_t
     const uint8_t code = byte();
     settings.keys.push_back((byte() & 1) ? Key::scan(code) : Key::character(code));
   }
+  // The adapters named, not taken by their place in pcsim's list, which a new
+  // adapter may change.
+  constexpr Adapter Adapters[] = {Adapter::VgaColour, Adapter::EgaMono, Adapter::Cga, Adapter::Mda,
+                                  Adapter::Ega};
+  constexpr unsigned AdapterCount = sizeof Adapters / sizeof Adapters[0];
   const uint8_t machine = byte();
-  settings.adapter = static_cast<Adapter>(machine % 4);
-  settings.standardOutput = static_cast<StandardOutput>(machine / 4 % 3);
+  settings.adapter = Adapters[machine % AdapterCount];
+  settings.standardOutput = static_cast<StandardOutput>(machine / AdapterCount % 3);
   settings.instructionBudget = EmulatedPcBudget;
   settings.timeoutSeconds = 20;
   run.program = input.subspan(at);
