@@ -21,8 +21,18 @@ using test_support::WriteFile;
 // The browser's start and its end, beyond the bundles' own limits.
 constexpr std::chrono::seconds BrowserAllowance{60};
 
-std::string Configuration(const std::vector<char>& drives, const Bundle& bundle,
-                          const std::string& marker) {
+// The batch file the autoexec hands the run to: RUN.BAT, then the marker.
+// Once keyb has changed the code page, DOSBox-X runs no further line of its
+// autoexec (the batch file on its drive Z:), not even after keyb has gone
+// back to 437, while a batch file on C: goes on; so the marker is echoed from
+// C:, and the autoexec starts ENDS.BAT without CALL, never to be returned to.
+constexpr const char* EndingBatch = "ENDS.BAT";
+
+std::string EndingBatchFile(const std::string& marker) {
+  return "@ECHO OFF\r\ncall " + dosbox::RunnerFolder + "\\RUN.BAT\r\necho " + marker + "\r\n";
+}
+
+std::string Configuration(const std::vector<char>& drives, const Bundle& bundle) {
   std::ostringstream conf;
   conf << "[dosbox]\nmachine=" << dosbox::MachineName(bundle.request.videoCard)
        << "\nmemsize=16\nfastbioslogo=true\n"
@@ -34,7 +44,7 @@ std::string Configuration(const std::vector<char>& drives, const Bundle& bundle,
   for (char drive : drives) {
     conf << "mount " << static_cast<char>(drive - 'A' + 'a') << " " << drive << "\n";
   }
-  conf << "c:\ncall " << dosbox::RunnerFolder << "\\RUN.BAT\necho " << marker << "\n";
+  conf << "c:\n" << dosbox::RunnerFolder << "\\" << EndingBatch << "\n";
   return conf.str();
 }
 
@@ -125,10 +135,15 @@ std::vector<dosbox::CapturedRun> RunDosboxXCapturing(const std::vector<Bundle>& 
             request.helpers.end()) {
       request.helpers.push_back(dosbox::HoldHelper);
     }
+    if (request.runnerFiles.contains(EndingBatch))
+      throw std::invalid_argument(std::string("C:\\RUNNER\\") + EndingBatch +
+                                  " is the runner's own");
     where.drives = dosbox::LayOutDrives(where.input, request).drives;
     const std::string marker = "QUILLET-BUNDLE-" + number + "-ENDS";
+    WriteFile((dosbox::DriveFolder(where.input, 'C') / "RUNNER" / EndingBatch).string(),
+              EndingBatchFile(marker));
     WriteFile((where.input / ".jsdos" / "dosbox.conf").string(),
-              Configuration(where.drives, bundle, marker));
+              Configuration(where.drives, bundle));
     job << (i == 0 ? "" : ", ") << "{\"input\": " << Quoted(where.input.string())
         << ", \"output\": " << Quoted(where.output.string()) << ", \"marker\": " << Quoted(marker)
         << ", \"timeLimitMs\": " << bundle.request.timeLimit.count() << ", \"moments\": [";

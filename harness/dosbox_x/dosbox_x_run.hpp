@@ -3,7 +3,8 @@
 // DOSBox-X comes as WebAssembly in the npm package `emulators` (pinned with
 // puppeteer-core in package-lock.json); run_bundles.mjs drives its JSPI worker
 // build in Chromium.  A request is laid out as for DOSBox (drive_folders.hpp),
-// with a DOSBox-X configuration whose last batch line echoes a marker, and every
+// with a DOSBox-X configuration that starts a batch file on C: calling RUN.BAT
+// and echoing a marker (see dosbox_x_run.cpp for why not the autoexec), and every
 // file of the drives is read back afterwards.  DOSBox-X adds a processor type
 // that is really an 8086 and the IBM Monochrome Display Adapter.
 #pragma once

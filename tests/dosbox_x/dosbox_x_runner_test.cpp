@@ -1,7 +1,7 @@
 // The DOSBox-X runner itself, on tiny programs whose bytes are written out here:
 // exit codes through the ladder, every byte value of a file on two drives, and a
-// hung run given up at its time limit without taking the next run with it.  One
-// browser for all.
+// hung run given up at its time limit without taking the next run with it, and
+// runs that change the code page with keyb.  One browser a test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +71,24 @@ TEST(DosboxXRunner, ExitCodesFilesOnTwoDrivesAndAHungRunGivenUp) {
     ASSERT_TRUE(runs[run].files.contains("COPY.BIN"));
     EXPECT_TRUE(runs[run].files.at("COPY.BIN") == EveryByte());
     EXPECT_TRUE(runs[run].files.at("D:DATA/ALL.BIN") == EveryByte());
+  }
+}
+
+// Once keyb has changed the code page DOSBox-X runs no more of its autoexec:
+// a run that does must still end and hand its files back, also when it goes
+// back to 437 before its end.
+TEST(DosboxXRunner, EndsARunThatChangesTheCodePage) {
+  DosboxRequest request;
+  request.batchLines = {"KEYB RU 866 >NUL", "ECHO DONE>C:\\DONE.TXT"};
+  DosboxRequest back = request;
+  back.batchLines.insert(back.batchLines.begin() + 1, "KEYB US 437 >NUL");
+  const std::vector<dosbox::DosboxResult> runs =
+      RunDosboxX({{request, Processor::Intel8086}, {back, Processor::Auto}});
+  ASSERT_EQ(runs.size(), 2u);
+  for (const dosbox::DosboxResult& run : runs) {
+    ASSERT_TRUE(run.finishedInTime) << run.log;
+    ASSERT_TRUE(run.files.contains("DONE.TXT")) << run.log;
+    EXPECT_EQ(run.files.at("DONE.TXT"), "DONE\r\n");
   }
 }
 

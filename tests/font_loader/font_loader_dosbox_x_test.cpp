@@ -4,7 +4,8 @@
 // quillet shot's of the same program on the same machine; after Esc the font
 // before it is back, in the character generator (FONT.COM's dumps before and
 // after) and on the screen (the codes 80h-FFh typed before and after look the
-// same).  The pictures are taken from DOSBox-X's frame (run_bundles.mjs).
+// same), also when keyb ru has loaded DOSBox-X's own code page 866 first.  The
+// pictures are taken from DOSBox-X's frame (run_bundles.mjs).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,11 +28,14 @@ struct Machine {
   const char* text;
   int width;
   int height;
+  bool keybFirst;  // KEYB RU 866 before anything else
 };
 
 const Machine Machines[] = {
-    {VideoCard::Vga, "vga", "greek", 720, 400},
-    {VideoCard::Ega, "ega", "russian", 640, 350},
+    {VideoCard::Vga, "vga", "greek", 720, 400, false},
+    {VideoCard::Ega, "ega", "russian", 640, 350, false},
+    {VideoCard::Vga, "vga", "greek", 720, 400, true},
+    {VideoCard::Ega, "ega", "russian", 640, 350, true},
 };
 
 TEST(FontLoaderInDosboxX, On8086TheFontIsShownWhileTheViewerRunsAndBackAfterEsc) {
@@ -51,14 +55,20 @@ TEST(FontLoaderInDosboxX, On8086TheFontIsShownWhileTheViewerRunsAndBackAfterEsc)
     auto add = [&](const std::vector<std::string>& lines) {
       request.batchLines.insert(request.batchLines.end(), lines.begin(), lines.end());
     };
+    if (machine.keybFirst) {
+      add({font + "ROM.BIN"});
+      add(font_loader_test::TypeAndHold("ROM"));
+      add({"KEYB RU 866 >NUL"});
+      bundle.moments.push_back({"ROM", {}, dosbox_x::Key::Space});
+    }
     add({font + "BEFORE.BIN"});
     add(font_loader_test::TypeAndHold("BEFORE"));
     add({dosbox::RunnerFolder + "\\SCREEN.COM /C 07", "P.COM"});
     add(font_loader_test::TypeAndHold("AFTER"));
     add({font + "AFTER.BIN"});
-    bundle.moments = {{"BEFORE", {}, dosbox_x::Key::Space},
-                      {"", programs.back().shot, dosbox_x::Key::Escape},
-                      {"AFTER", {}, dosbox_x::Key::Space}};
+    bundle.moments.push_back({"BEFORE", {}, dosbox_x::Key::Space});
+    bundle.moments.push_back({"", programs.back().shot, dosbox_x::Key::Escape});
+    bundle.moments.push_back({"AFTER", {}, dosbox_x::Key::Space});
     bundles.push_back(std::move(bundle));
   }
 
@@ -66,27 +76,38 @@ TEST(FontLoaderInDosboxX, On8086TheFontIsShownWhileTheViewerRunsAndBackAfterEsc)
   ASSERT_EQ(runs.size(), bundles.size());
   for (size_t i = 0; i < runs.size(); ++i) {
     const Machine& machine = Machines[i];
-    SCOPED_TRACE(dosbox::MachineName(machine.videoCard));
+    SCOPED_TRACE(dosbox::MachineName(machine.videoCard) +
+                 std::string(machine.keybFirst ? " after keyb ru" : ""));
     const dosbox::CapturedRun& run = runs[i];
+    const size_t at = machine.keybFirst ? 1 : 0;
     // A Viewer's screen that never looks as shot's is photographed at the time limit.
-    ASSERT_GE(run.pictures.size(), 2u) << run.run.log;
-    const picture::Picture& viewer = run.pictures[1];
+    ASSERT_GE(run.pictures.size(), at + 2) << run.run.log;
+    const picture::Picture& before = run.pictures[at];
+    const picture::Picture& viewer = run.pictures[at + 1];
     EXPECT_EQ(viewer.width, machine.width);
     EXPECT_EQ(viewer.height, machine.height);
-    const std::string name = "DosboxX" + std::string(machine.shotMachine);
+    const std::string name =
+        "DosboxX" + std::string(machine.shotMachine) + (machine.keybFirst ? "AfterKeybRu" : "");
     EXPECT_EQ(PixelsApartByALevel(viewer, programs[i].shot), 0u)
         << "DOSBox-X's screen is not quillet shot's; "
         << font_loader_test::KeepPictures(name,
                                           {{"dosbox-x", &viewer}, {"shot", &programs[i].shot}});
     ASSERT_TRUE(run.run.finishedInTime) << run.run.log;
-    ASSERT_EQ(run.pictures.size(), 3u);
-    EXPECT_EQ(PixelsApartByALevel(run.pictures[2], run.pictures[0]), 0u)
+    ASSERT_EQ(run.pictures.size(), at + 3);
+    const picture::Picture& after = run.pictures[at + 2];
+    EXPECT_EQ(PixelsApartByALevel(after, before), 0u)
         << "the prompt's characters look otherwise after the program; "
-        << font_loader_test::KeepPictures(
-               name, {{"before", &run.pictures[0]}, {"after", &run.pictures[2]}});
-    const std::string& before = run.run.files.at("BEFORE.BIN");
-    EXPECT_EQ(before.size(), 256u * 32);
-    EXPECT_EQ(run.run.files.at("AFTER.BIN"), before);
+        << font_loader_test::KeepPictures(name, {{"before", &before}, {"after", &after}});
+    const std::string& fontBefore = run.run.files.at("BEFORE.BIN");
+    EXPECT_EQ(fontBefore.size(), 256u * 32);
+    EXPECT_EQ(run.run.files.at("AFTER.BIN"), fontBefore);
+    if (machine.keybFirst) {
+      // keyb's code page 866 is in the character generator, and shows
+      // 80h-FFh otherwise than the ROM font.
+      EXPECT_NE(fontBefore, run.run.files.at("ROM.BIN"));
+      EXPECT_GT(PixelsApartByALevel(before, run.pictures[0]), 1000u)
+          << font_loader_test::KeepPictures(name, {{"rom", &run.pictures[0]}, {"before", &before}});
+    }
   }
 }
 
