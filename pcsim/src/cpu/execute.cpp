@@ -29,7 +29,70 @@ constexpr std::array<Prefix, 256> Prefixes = [] {
   return table;
 }();
 
+// Whether the condition of Jcc number `number` (its opcode's low four bits)
+// holds for the flags.
+constexpr bool ConditionHolds(int number, uint16_t flags) {
+  const bool carry = flags & CarryFlag;
+  const bool zero = flags & ZeroFlag;
+  const bool sign = flags & SignFlag;
+  const bool overflow = flags & OverflowFlag;
+  bool holds = false;
+  switch (number >> 1) {
+    case 0:
+      holds = overflow;
+      break;
+    case 1:
+      holds = carry;
+      break;
+    case 2:
+      holds = zero;
+      break;
+    case 3:
+      holds = carry || zero;
+      break;
+    case 4:
+      holds = sign;
+      break;
+    case 5:
+      holds = flags & ParityFlag;
+      break;
+    case 6:
+      holds = sign != overflow;
+      break;
+    default:
+      holds = zero || sign != overflow;
+      break;
+  }
+  return (number & 1) ? !holds : holds;
+}
+
+// The five flags the conditions read, gathered into a number below 32.
+constexpr unsigned ConditionFlags(uint16_t flags) {
+  return (flags & CarryFlag) | ((flags & ParityFlag) >> 1) | ((flags & ZeroFlag) >> 4) |
+         ((flags & SignFlag) >> 4) | ((flags & OverflowFlag) >> 7);
+}
+
+// For each combination of those flags, a bit a condition that holds: a jump
+// then costs one look-up, not a branch on each flag.
+constexpr std::array<uint16_t, 32> HoldingConditions = [] {
+  std::array<uint16_t, 32> table{};
+  constexpr uint16_t Read[] = {CarryFlag, ParityFlag, ZeroFlag, SignFlag, OverflowFlag};
+  for (unsigned combination = 0; combination < 32; ++combination) {
+    uint16_t flags = 0;
+    for (unsigned bit = 0; bit < 5; ++bit)
+      if (combination & (1u << bit)) flags |= Read[bit];
+    for (int number = 0; number < 16; ++number)
+      if (ConditionHolds(number, flags))
+        table[ConditionFlags(flags)] |= static_cast<uint16_t>(1u << number);
+  }
+  return table;
+}();
+
 }  // namespace
+
+bool Cpu::condition(int number) const {
+  return (HoldingConditions[ConditionFlags(flags_)] >> number) & 1;
+}
 
 Cpu::Operand Cpu::decodeModRm(uint8_t modrm) {
   Operand operand;
@@ -83,41 +146,6 @@ Cpu::Operand Cpu::decodeModRm(uint8_t modrm) {
   operand.offset = offset;
   operand.segment = segmentOverride_ >= 0 ? segmentOverride_ : (basedOnBp ? Ss : Ds);
   return operand;
-}
-
-bool Cpu::condition(int number) const {
-  const bool carry = flags_ & CarryFlag;
-  const bool zero = flags_ & ZeroFlag;
-  const bool sign = flags_ & SignFlag;
-  const bool overflow = flags_ & OverflowFlag;
-  bool holds = false;
-  switch (number >> 1) {
-    case 0:
-      holds = overflow;
-      break;
-    case 1:
-      holds = carry;
-      break;
-    case 2:
-      holds = zero;
-      break;
-    case 3:
-      holds = carry || zero;
-      break;
-    case 4:
-      holds = sign;
-      break;
-    case 5:
-      holds = flags_ & ParityFlag;
-      break;
-    case 6:
-      holds = sign != overflow;
-      break;
-    default:
-      holds = zero || sign != overflow;
-      break;
-  }
-  return (number & 1) ? !holds : holds;
 }
 
 // The check the emulated PC has always made for a program stuck in place: a

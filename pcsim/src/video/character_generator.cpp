@@ -26,12 +26,19 @@ CharacterGenerator::CharacterGenerator(bool monochrome, std::span<const uint8_t>
   sequencer_[MemoryMode] = 0x03;
   graphics_[Mode] = OddEvenMode;
   graphics_[Miscellaneous] = textMiscellaneous_;
-  std::copy_n(start.begin(), std::min(start.size(), Glyphs * SlotBytes), plane2_.begin());
+  if (!start.empty())
+    std::copy_n(start.begin(), std::min(start.size(), Glyphs * SlotBytes), writablePlane2());
   start_ = glyphs();
 }
 
+uint8_t* CharacterGenerator::writablePlane2() {
+  if (!plane2_) plane2_ = std::make_unique<uint8_t[]>(WindowSize);  // zeroed
+  return plane2_.get();
+}
+
 bool CharacterGenerator::changed() const {
-  return !std::equal(start_.begin(), start_.end(), plane2_.begin());
+  if (!plane2_) return std::any_of(start_.begin(), start_.end(), [](uint8_t b) { return b != 0; });
+  return !std::equal(start_.begin(), start_.end(), plane2_.get());
 }
 
 bool CharacterGenerator::mapsGlyphs() const {
@@ -46,11 +53,12 @@ bool CharacterGenerator::textAddressing() const {
 }
 
 uint8_t CharacterGenerator::read(uint32_t address) const {
-  return mapsGlyphs() ? plane2_[address - WindowBase] : 0xFF;
+  return mapsGlyphs() ? plane2Byte(address - WindowBase) : 0xFF;
 }
 
 void CharacterGenerator::write(uint32_t address, uint8_t value) {
-  if (mapsGlyphs() && (sequencer_[MapMask] & Plane2)) plane2_[address - WindowBase] = value;
+  if (mapsGlyphs() && (sequencer_[MapMask] & Plane2))
+    writablePlane2()[address - WindowBase] = value;
 }
 
 uint8_t CharacterGenerator::in(uint16_t port) {
@@ -89,14 +97,15 @@ void CharacterGenerator::out(uint16_t port, uint8_t value) {
 
 void CharacterGenerator::loadGlyphs(uint8_t first, std::span<const uint8_t> bytes, uint8_t height) {
   for (size_t i = 0; height > 0 && i < bytes.size() / height && first + i < Glyphs; ++i) {
-    uint8_t* slot = plane2_.data() + (first + i) * SlotBytes;
+    uint8_t* slot = writablePlane2() + (first + i) * SlotBytes;
     // The rows below the glyph's height keep what they held, as on the adapters.
     std::copy_n(bytes.begin() + i * height, height, slot);
   }
 }
 
 std::vector<uint8_t> CharacterGenerator::glyphs() const {
-  return std::vector<uint8_t>(plane2_.begin(), plane2_.begin() + Glyphs * SlotBytes);
+  if (!plane2_) return std::vector<uint8_t>(Glyphs * SlotBytes, 0);
+  return std::vector<uint8_t>(plane2_.get(), plane2_.get() + Glyphs * SlotBytes);
 }
 
 }  // namespace quillet::pcsim

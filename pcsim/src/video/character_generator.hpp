@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -44,8 +45,13 @@ class CharacterGenerator : public MemoryDevice, public PortDevice {
 
  private:
   bool mapsGlyphs() const;
+  // Plane 2 is held only once something is written to it: until then it reads
+  // as zeros, and a machine whose program never loads glyphs does not pay for
+  // the 64 KiB.
+  uint8_t* writablePlane2();
+  uint8_t plane2Byte(size_t at) const { return plane2_ ? plane2_[at] : 0; }
 
-  std::array<uint8_t, WindowSize> plane2_{};
+  std::unique_ptr<uint8_t[]> plane2_;
   std::array<uint8_t, 8> sequencer_{};
   std::array<uint8_t, 9> graphics_{};
   uint8_t sequencerIndex_ = 0;

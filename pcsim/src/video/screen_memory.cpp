@@ -5,10 +5,13 @@
 namespace quillet::pcsim {
 
 ScreenMemory::ScreenMemory(uint32_t base, uint32_t size) : base_(base), bytes_(size) {
-  for (uint32_t i = 0; i < size; i += 2) {
-    bytes_[i] = 0x20;
-    bytes_[i + 1] = 0x07;
-  }
+  // Blank cells, a space in grey on black, the first one copied over the
+  // rest in doubling blocks: a machine is built for each short program run.
+  if (size < 2) return;
+  bytes_[0] = 0x20;
+  bytes_[1] = 0x07;
+  for (uint32_t filled = 2; filled < size; filled *= 2)
+    std::copy_n(bytes_.begin(), std::min(filled, size - filled), bytes_.begin() + filled);
 }
 
 void ScreenMemory::fillFrom(const std::vector<uint8_t>& start) {
