@@ -103,32 +103,6 @@ void Cpu::step() {
   if (!state_.stopped() && ending != Ending::Budget) reportEnding(ending, 0);
 }
 
-// The caller has seen that the RunState has not stopped; after each
-// instruction the loop ends as soon as it has.
-Cpu::Ending Cpu::runInstructions(const Limits& limits) {
-  const uint64_t last = limits.lastInstruction;
-  const unsigned timeout = limits.timeoutSeconds;
-  const bool loopCheck = limits.loopCheck;
-  const std::time_t began = timeout ? std::time(nullptr) : 0;
-  after_ = After::Nothing;
-  for (;;) {
-    instructionCs_ = segs_[Cs];
-    instructionIp_ = ip_;
-    if (instructions_ >= last) return Ending::Budget;
-    // The clock is read only every 65,536 instructions: a time-out is for a
-    // program that runs away, not a measure.
-    if (timeout && (instructions_ & 0xFFFF) == 0 &&
-        std::time(nullptr) - began > static_cast<std::time_t>(timeout))
-      return Ending::Timeout;
-    if (!vetInstruction()) return Ending::None;
-    if (!execute(loopCheck)) return Ending::None;
-    if (raised_ != Raised::None) takeRaised();
-    ++instructions_;
-    if (after_ != After::Nothing || state_.stopped())
-      return after_ == After::Loop ? Ending::Loop : Ending::None;
-  }
-}
-
 void Cpu::reportEnding(Ending ending, unsigned timeoutSeconds) {
   switch (ending) {
     case Ending::Budget:

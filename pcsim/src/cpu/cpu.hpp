@@ -104,7 +104,8 @@ class Cpu {
   [[gnu::noinline]] bool vetUnknownInstruction();
   // One instruction, from its first prefix; false where it was refused before
   // it changed anything (it then does not count).
-  bool execute(bool loopCheck);
+  // Defined beside the loop that runs it, which it is compiled into.
+  [[gnu::always_inline]] inline bool execute(bool loopCheck);
   // Opcodes by group; each gets its opcode with CS:IP past it.
   void executeStringInstruction(uint8_t opcode);
   void executeShift(uint8_t opcode);
