@@ -177,73 +177,8 @@ ReadFont:
         mov     ah, [es:TextMiscellaneous]
         jmp     ShowTextPlanes
 
-; ----------------------------------------------------------------------------
-; ShowFontPlane: maps plane 2, the glyphs, alone at A000h.
-;
-; Call with: nothing.
-; Returns:   plane 2 readable and writable at FontSegment:0.
-; Affects:   AX, DX.
-; ----------------------------------------------------------------------------
-ShowFontPlane:
-        cli
-        mov     dx, SequencerPort
-        mov     ax, SequencerMapMask + FontPlaneMask * 256
-        call    WriteIndexed
-        mov     ax, SequencerMemoryMode + FontMemoryMode * 256
-        call    WriteIndexed
-        mov     dx, GraphicsPort
-        mov     ax, GraphicsReadMap + FontPlane * 256
-        call    WriteIndexed
-        mov     ax, GraphicsMode        ; read mode 0, write mode 0, no odd/even
-        call    WriteIndexed
-        mov     ax, GraphicsMiscellaneous + FontMiscellaneous * 256
-        call    WriteIndexed
-        sti
-        ret
-
-; ----------------------------------------------------------------------------
-; ShowTextPlanes: gives the text mode its addressing back, as the BIOS sets it
-; (the EGA's registers cannot be read, so they are not saved).
-;
-; Call with: AH = the graphics controller's miscellaneous value of the mode.
-; Returns:   characters and attributes at the screen segment again.
-; Affects:   AX, DX.
-; ----------------------------------------------------------------------------
-ShowTextPlanes:
-        cli
-        push    ax
-        mov     dx, SequencerPort
-        mov     ax, SequencerMapMask + TextMapMask * 256
-        call    WriteIndexed
-        mov     ax, SequencerMemoryMode + TextMemoryMode * 256
-        call    WriteIndexed
-        mov     dx, GraphicsPort
-        mov     ax, GraphicsReadMap
-        call    WriteIndexed
-        mov     ax, GraphicsMode + TextGraphicsMode * 256
-        call    WriteIndexed
-        pop     ax
-        mov     al, GraphicsMiscellaneous
-        call    WriteIndexed
-        sti
-        ret
-
-; ----------------------------------------------------------------------------
-; WriteIndexed: one register of the sequencer or graphics controller, a byte
-; at a time, as every EGA takes it.
-;
-; Call with: DX = the index port; AL = the index, AH = the value.
-; Returns:   nothing.
-; Affects:   nothing.
-; ----------------------------------------------------------------------------
-WriteIndexed:
-        out     dx, al
-        inc     dx
-        xchg    al, ah
-        out     dx, al
-        xchg    al, ah
-        dec     dx
-        ret
+; The character generator's planes, shared with the tests' font dump.
+%include "character_generator.inc"
 
 ; ----------------------------------------------------------------------------
 ; MoveAndStart: moves the generated file down to 100h and starts it.  The last

@@ -30,19 +30,7 @@ Start:
         call    CutName
         jc      Fail
         push    dx
-        cli
-        mov     dx, SequencerPort
-        mov     ax, SequencerMapMask + FontPlaneMask * 256
-        call    WriteIndexed
-        mov     ax, SequencerMemoryMode + FontMemoryMode * 256
-        call    WriteIndexed
-        mov     dx, GraphicsPort
-        mov     ax, GraphicsReadMap + FontPlane * 256
-        call    WriteIndexed
-        mov     ax, GraphicsMode
-        call    WriteIndexed
-        mov     ax, GraphicsMiscellaneous + FontMiscellaneous * 256
-        call    WriteIndexed
+        call    ShowFontPlane
         push    ds
         pop     es
         push    ds
@@ -53,16 +41,6 @@ Start:
         mov     cx, FontDumpBytes / 2
         rep     movsw
         pop     ds
-        mov     dx, SequencerPort
-        mov     ax, SequencerMapMask + TextMapMask * 256
-        call    WriteIndexed
-        mov     ax, SequencerMemoryMode + TextMemoryMode * 256
-        call    WriteIndexed
-        mov     dx, GraphicsPort
-        mov     ax, GraphicsReadMap
-        call    WriteIndexed
-        mov     ax, GraphicsMode + TextGraphicsMode * 256
-        call    WriteIndexed
         ; The memory window of the mode: B000h in mode 7, B800h in the others.
         mov     ax, GraphicsMiscellaneous + ColourTextMiscellaneous * 256
         push    ds
@@ -73,8 +51,7 @@ Start:
         jne     .window
         mov     ax, GraphicsMiscellaneous + MonoTextMiscellaneous * 256
 .window:
-        call    WriteIndexed
-        sti
+        call    ShowTextPlanes
         pop     dx
         mov     si, Buffer
         mov     cx, FontDumpBytes
@@ -86,23 +63,7 @@ Fail:
         mov     ax, (DosTerminate << 8) | ExitFailed
         int     DosInt
 
-; ----------------------------------------------------------------------------
-; WriteIndexed: one register of the sequencer or graphics controller.
-;
-; Call with:  DX = the index port; AL = the index, AH = the value
-; Returns:    nothing
-; Affects:    nothing
-; ----------------------------------------------------------------------------
-
-WriteIndexed:
-        out     dx, al
-        inc     dx
-        xchg    al, ah
-        out     dx, al
-        xchg    al, ah
-        dec     dx
-        ret
-
+%include "character_generator.inc"
 %include "helper_routines.inc"
 
 Buffer:
